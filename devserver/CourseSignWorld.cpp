@@ -373,6 +373,11 @@ void CourseSignWorld::routes(DevServer& server, const std::shared_ptr<CourseSign
         if (it == w->m_plans.end() || it->ownerUserId != r.userId) return worldNotYours();
         if (signType != 1 && signType != 2) return DevReply::failure(kWorldBadRequest, QStringLiteral("签到类型错误"));
         if (!w->windowOpen(it->detail(), signType)) return DevReply::failure(kWorldNotInWindow, QStringLiteral("不在签到时间内"));
+        // A seat on leave (an agreed request over the lesson, or a person's 请假) takes no sign:
+        // refused before the answers are judged, as the night check does, and nothing recorded.
+        if (const auto seat = w->m_register->readPlan(planId, w->m_now); seat && seat->state == 4) {
+            return DevReply::failure(kWorldRefused, QStringLiteral("您已请假，无需签到"));
+        }
         if (auto refusal = signedElsewhere(lock, *it)) return *refusal;
         it = w->m_plans.find(planId);
         if (it == w->m_plans.end() || !w->windowOpen(it->detail(), signType)) {

@@ -254,14 +254,6 @@ QList<NightLeave> nightLeaves(const QDate& demoDay)
     return out;
 }
 
-bool awayOnLeave(qint64 stdId, const QDateTime& begin, const QDateTime& end, const QDate& demoDay)
-{
-    const QList<NightLeave> nights = nightLeaves(demoDay);
-    return std::any_of(nights.begin(), nights.end(), [&](const NightLeave& n) {
-        return n.stdId == stdId && n.begin <= begin && end <= n.end;
-    });
-}
-
 QList<AgreedLeave> studentHalfDayLeaves(const QDate& demoDay)
 {
     // By days before the demo day, at the hours the requests give: the morning a week ago, agreed

@@ -284,8 +284,9 @@ inline bool happened(const QDateTime& at, const QDateTime& now) { return !at.isV
 // ---- nights away on leave ------------------------------------------------------------------
 // A few students spent a night of the days before the demo day away on an agreed leave: the
 // leave world holds each as a request the counselor of the student's class agreed (counselorOf),
-// and the night checks of that evening
-// list the student as 请假. A night check lists nobody as 请假 without such a leave behind it.
+// and only there: the lessons and the night checks of those half days read 请假 from that request
+// (LessonRegister::leaveOver), as from any request agreed in the app. A night check lists nobody
+// as 请假 without such a leave behind it (or a person's change).
 // (An agreed leave of the school's record: the nights away and the demo student's half days.)
 struct AgreedLeave {
     qint64 stdId = 0;
@@ -299,8 +300,6 @@ struct AgreedLeave {
 using NightLeave = AgreedLeave;
 // The nights away around the demo day `demoDay`, each at the same hours at every start.
 QList<NightLeave> nightLeaves(const QDate& demoDay);
-// Whether the student is away on one of them for the whole of [begin, end].
-bool awayOnLeave(qint64 stdId, const QDateTime& begin, const QDateTime& end, const QDate& demoDay);
 
 // The demo student's agreed leaves of half days before the demo day `demoDay`: the morning a
 // week ago (牙科复诊) and the afternoon two weeks ago, each filed and agreed by his counselor at

@@ -116,11 +116,11 @@ void DormCheckWorld::seedStaffChecks()
         c.end = QDateTime(c.signDate, sd.late ? QTime(23, 0) : DemoSchool::nightCheckEnd());
         c.crtTime = QDateTime(today.addDays(qMin(sd.dayOffset, 0) - 1), QTime(9, 10 + i));
         c.addressId = kOtherAddress;
-        // The checks of today and before hold signs (each showing from its time on), and 请假 for
-        // the students away on an agreed leave that night.
+        // The checks of today and before hold signs (each showing from its time on); a student away
+        // on an agreed leave that night signed nothing (the entry reads 请假 from the leave).
         QList<Entry> entries = newEntries(c.rptSignDorId, c.classIds, sd.dayOffset <= 0);
         for (Entry& e : entries) {
-            if (sd.dayOffset <= 0 && DemoSchool::awayOnLeave(e.stdId, c.begin, c.end, today)) e.signStatus = 2;
+            if (leaveOver(e.stdId, c)) e.signStatus = 0;
             if (e.signStatus == 1) e.signTime = c.begin.addSecs(600);
         }
         if (c.rptSignDorId == kStaffOpenCheck) entries[0].signStatus = 5;   // a state the client does not know

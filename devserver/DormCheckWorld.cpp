@@ -59,17 +59,32 @@ void DormCheckWorld::addCheck(const Check& check, const QList<Entry>& entries)
     }
 }
 
-void DormCheckWorld::setState(Entry& e, qint64 status)
+void DormCheckWorld::setState(Entry& e, qint64 status, bool byPerson)
 {
     const bool signedBefore = e.signStatus == 1 && e.signTime.isValid();
     e.recordedStatus = status;
     e.recordedAt = status == 1 && signedBefore ? e.signTime : m_now;
+    e.setByPerson = byPerson;
     refresh(e);
+}
+
+std::optional<LessonRegister::Leave> DormCheckWorld::leaveOver(qint64 stdId, const Check& check) const
+{
+    return m_register->leaveOver(stdId, check.begin, check.end);
 }
 
 void DormCheckWorld::refresh(Entry& e) const
 {
+    // The same reading as a lesson's seat (LessonRegister::read): the later of a leave and a
+    // person's change stands; the student's own sign never stands over a leave.
+    const std::optional<LessonRegister::Leave> leave = leaveOver(e.stdId, m_checks.value(e.rptSignDorId));
     const bool shown = DemoSchool::happened(e.recordedAt, m_now);
+    const bool person = e.setByPerson && shown;
+    if (leave && DemoSchool::happened(leave->at, m_now) && (!person || (e.recordedAt.isValid() && e.recordedAt < leave->at))) {
+        e.signStatus = 2;
+        e.signTime = {};
+        return;
+    }
     e.signStatus = shown ? e.recordedStatus : 0;
     e.signTime = shown && e.recordedStatus == 1 ? e.recordedAt : QDateTime();
 }
@@ -77,10 +92,14 @@ void DormCheckWorld::refresh(Entry& e) const
 void DormCheckWorld::refreshAll()
 {
     m_nextDue = {};
+    m_leaveEdition = m_register->leaveEdition();
+    const auto due = [this](const QDateTime& t) {
+        if (t.isValid() && t > m_now && (!m_nextDue.isValid() || t < m_nextDue)) m_nextDue = t;
+    };
     for (Entry& e : m_entries) {
         refresh(e);
-        const QDateTime& t = e.recordedAt;
-        if (t.isValid() && t > m_now && (!m_nextDue.isValid() || t < m_nextDue)) m_nextDue = t;
+        due(e.recordedAt);
+        if (const auto leave = leaveOver(e.stdId, m_checks.value(e.rptSignDorId))) due(leave->at);
     }
 }
 
@@ -100,15 +119,16 @@ void DormCheckWorld::seed()
         int k = 0;
         for (qint64 classId : classIds) {
             for (const DemoSchool::Student& st : DemoSchool::roster(classId)) {
-                // Away on an agreed leave that night: 请假, and nobody is 请假 without one.
-                const bool away = DemoSchool::awayOnLeave(st.stdId, begin, end, today);
+                // Away on an agreed leave that night: no sign (the entry reads 请假 from the leave,
+                // and nobody is 请假 without one).
+                const bool away = m_register->leaveOver(st.stdId, begin, end).has_value();
                 if (st.stdId == DemoAccounts::kStudentRecordId) {
-                    const qint64 own = away ? 2 : ownStatus;
+                    const qint64 own = away ? 0 : ownStatus;
                     list.append({ownEntry, rpt, kStudentUserId, st.stdId, st.name, classId, own,
                                  own == 1 ? signedAt : QDateTime(), 0, {}});
                     continue;
                 }
-                const qint64 status = away ? 2 : (rpt + k) % 2;
+                const qint64 status = away ? 0 : (rpt + k) % 2;
                 ++k;
                 list.append({nextClassmateEntry++, rpt, st.userId, st.stdId, st.name, classId, status,
                              status == 1 ? signedAt : QDateTime(), 0, {}});
@@ -195,7 +215,9 @@ void DormCheckWorld::tick(const QDateTime& now)
     // stand from their publication on, the evening before their day.
     m_register->reach(now.date());
     const bool published = publishEvenings(now);
-    if (published || back || (m_nextDue.isValid() && m_nextDue <= now)) refreshAll();
+    // A leave agreed since (or a source set) reads at once: the entries are read again.
+    const bool leaves = m_register->leaveEdition() != m_leaveEdition;
+    if (published || back || leaves || (m_nextDue.isValid() && m_nextDue <= now)) refreshAll();
 }
 
 namespace {
@@ -247,7 +269,7 @@ void DormCheckWorld::addEveningCheck(const QDate& day, int slot)
     // changed), with ids numbered on as published ones are. A staff member or a class that
     // already holds a check at that time (seeded ahead, or published) gets no second one. The
     // classmates answer at their hours; the demo student's entry starts unsigned; a student away
-    // on an agreed leave is 请假.
+    // on an agreed leave signs nothing (the entry reads 请假 from the leave).
     const Evening& e = evenings()[slot];
     if (closedDay(day)) return;
     Check c;
@@ -267,8 +289,8 @@ void DormCheckWorld::addEveningCheck(const QDate& day, int slot)
     QList<Entry> entries = newEntries(c.rptSignDorId, c.classIds, false);
     int k = 0;
     for (Entry& en : entries) {
-        if (DemoSchool::awayOnLeave(en.stdId, c.begin, c.end, m_register->demoDay())) en.signStatus = 2;
-        else if (en.stdId != DemoAccounts::kStudentRecordId && (en.stdId + day.dayOfYear() + k) % 3 != 0) {
+        const bool away = leaveOver(en.stdId, c).has_value();
+        if (!away && en.stdId != DemoAccounts::kStudentRecordId && (en.stdId + day.dayOfYear() + k) % 3 != 0) {
             en.signStatus = 1;
             en.signTime = c.begin.addSecs(3 * 60 + 2 * 60 * k);
         }
@@ -518,7 +540,7 @@ void DormCheckWorld::routes(DevServer& server, const std::shared_ptr<DormCheckWo
         if (!judged.refusal.isEmpty()) return DevReply::failure(kDormRefused, judged.refusal);
         const bool right = judged.right;
         if (right) {
-            w->setState(*it, 1);
+            w->setState(*it, 1, false);
         }
         return DevReply::success(QJsonObject{{"isCorrect", right ? 1 : 0}, {"signStatus", it->signStatus}});
     });

@@ -20,7 +20,9 @@
 // Seeds for the demo student's class 301 "软件2301", in the evening of the clock's day: a check
 // from 21:00 to 21:30, the night check from 21:30 to 22:30 (at dormitory 7) and a late one from
 // 22:35 to 23:00, open, ended or to come by the clock; earlier evenings in each state and one
-// with a code outside 0-2 for the history. A sign shows from the moment it is made on.
+// with a code outside 0-2 for the history. A sign shows from the moment it is made on. An entry's
+// 请假 is read from the agreed leave requests (the register's, by the lessons' half-day rule) each
+// time they change, or set by a person: a student on leave signs nothing ("您已请假，无需签到").
 //
 // The staff side (the demo teacher T0001, the counselor C0001 and the other staff accounts) on
 // the same service, for the checks of the demo school:
@@ -129,6 +131,10 @@ public:
         // Seeded entries leave both empty: addCheck takes them from the seeded state.
         qint64 recordedStatus = 0;
         QDateTime recordedAt;
+        // Whether a person set the recorded state (the check's publisher, the class's counselor, an
+        // agreed re-sign), not the student's own sign: a person's change made after a leave was
+        // agreed stands over the leave, as on a lesson's seat.
+        bool setByPerson = false;
     };
     struct Upload {
         qint64 userId = 0;
@@ -186,10 +192,16 @@ private:
     void addEveningCheck(const QDate& day, int slot);
     void addCheck(const Check& check, const QList<Entry>& entries);
     void removeCheck(qint64 rptSignDorId);   // the caller holds the lock
-    // A state set now through a route (a sign keeps the time it was first made).
-    void setState(Entry& entry, qint64 status);
+    // A state set now through a route (a sign keeps the time it was first made); `byPerson`: set
+    // by a person, not signed by the student.
+    void setState(Entry& entry, qint64 status, bool byPerson = true);
+    // What the entry shows by the clock, from its records and the agreed leave over its check (the
+    // register's, by the one half-day rule): 请假 from the moment the leave was agreed, unless a
+    // person changed the entry later; else the recorded state from its moment on.
     void refresh(Entry& entry) const;
     void refreshAll();
+    // The agreed leave of the student over the check's window, if any (the register's, read now).
+    std::optional<LessonRegister::Leave> leaveOver(qint64 stdId, const Check& check) const;
     void routes(DevServer& server, const std::shared_ptr<DormCheckWorld>& self);
     void staffRoutes(DevServer& server, const std::shared_ptr<DormCheckWorld>& self);
     void loadClasses(const QString& fixtureDir);
@@ -226,7 +238,8 @@ private:
     QDateTime m_now;
     std::shared_ptr<LessonRegister> m_register;
     QList<QDate> m_published;                 // per evening slot, the last day whose check is published
-    QDateTime m_nextDue;                      // the next moment a recorded state comes due
+    QDateTime m_nextDue;                      // the next moment a recorded state or a leave comes due
+    int m_leaveEdition = -1;                  // the register's leaves the entries were read with
     QHash<qint64, Check> m_checks;
     QHash<qint64, Entry> m_entries;
     QList<Question> m_bank;

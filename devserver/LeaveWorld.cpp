@@ -108,11 +108,11 @@ QList<LessonRegister::Leave> LeaveWorld::leaves() const
 {
     QList<LessonRegister::Leave> out;
     for (const Request& r : requests()) {
-        if ((r.leaveStatusId != 1 && r.leaveStatusId != 2) || r.steps.isEmpty()) continue;
+        // A request still waiting or refused is no leave.
+        if (r.leaveStatusId != 2 || r.steps.isEmpty()) continue;
         LessonRegister::Leave l;
         l.stdId = r.stdId;
         std::tie(l.from, l.to) = LessonRegister::halfDays(r.beginTime, r.endTime);
-        l.agreed = r.leaveStatusId == 2;
         // The one who agreed it last, by account and staff record (a counselor without an account
         // by the class's record).
         const Step& last = r.steps.last();
@@ -142,11 +142,11 @@ QList<LeaveWorld::Request> LeaveWorld::requests() const
 
 double LeaveWorld::leaveDaysBetween(const QDateTime& begin, const QDateTime& end)
 {
-    const qint64 beginDay = begin.date().toJulianDay();
-    const qint64 endDay = end.date().toJulianDay();
-    const qint64 firstHalf = 2 * beginDay + (begin.time().hour() >= 12 ? 1 : 0);
-    const qint64 lastHalf = 2 * endDay + (end.time() <= QTime(12, 30) ? 1 : 2);
-    return qMax<qint64>(1, lastHalf - firstHalf) / 2.0;
+    // The half days the register reads the request over: the approver counts what the lessons
+    // and the night checks will read as away.
+    const auto [from, to] = LessonRegister::halfDays(begin, end);
+    const auto half = [](const QDateTime& t) { return 2 * t.date().toJulianDay() + (t.time().hour() >= 12 ? 1 : 0); };
+    return double(half(to) - half(from)) / 2.0;
 }
 
 LeaveWorld::Request& LeaveWorld::addRequest(Request r)

@@ -105,8 +105,9 @@ public:
     // Registers (again) the world's routes; a test that scripted one of its paths puts them back.
     void installRoutes();
     QList<Request> requests() const;
-    // Days of a leave as the server counts them: in half days, a begin from 12:00 on starts in
-    // the afternoon and an end at or before 12:30 ends at noon.
+    // Days of a leave as the server counts them: the half days the register reads it over
+    // (LessonRegister::halfDays: a begin from 12:00 on starts in the afternoon, an end at or
+    // before 12:30 ends at noon).
     static double leaveDaysBetween(const QDateTime& begin, const QDateTime& end);
 
 private:
@@ -129,8 +130,8 @@ private:
     void seedClassRequests();
     // The school's nights away (DemoSchool::nightLeaves), each an agreed request.
     void seedNightLeaves();
-    // The requests agreed or still waiting, as the register reads them: an agreed one's lessons
-    // read 请假 by its last approver from the moment it was agreed.
+    // The agreed requests, as the register reads them: their lessons and night checks read 请假
+    // by the last approver from the moment it was agreed.
     QList<LessonRegister::Leave> leaves() const;
     // The student of an account, if this world knows one.
     std::optional<Student> accountStudent(qint64 userId) const;

@@ -264,6 +264,16 @@ std::optional<qint64> LessonRegister::lessonOfPlan(qint64 planId) const
     return m_lessons.at(it->first).id;
 }
 
+std::optional<LessonRegister::Reading> LessonRegister::readPlan(qint64 planId, const QDateTime& now) const
+{
+    QMutexLocker lock(&m_mutex);
+    const auto it = m_seats.constFind(planId);
+    if (it == m_seats.constEnd()) return std::nullopt;
+    const TermLesson& l = m_lessons.at(it->first);
+    const Seat& s = l.seats.at(it->second);
+    return read(s, l.beginAt(), l.endAt(), now, leaveOverLocked(s.stdId, l.beginAt(), l.endAt()));
+}
+
 bool LessonRegister::change(qint64 planId, const std::function<void(Seat&)>& how)
 {
     QMutexLocker lock(&m_mutex);
@@ -296,11 +306,13 @@ QList<qint64> LessonRegister::changes(int from) const
 
 QPair<QDateTime, QDateTime> LessonRegister::halfDays(const QDateTime& begin, const QDateTime& end)
 {
-    const QDateTime from(begin.date(), begin.time() < QTime(12, 0) ? QTime(0, 0) : QTime(12, 0));
-    // As the leave lists name them: a moment before 12:00 is the morning's (上午), any later one the
-    // afternoon's (下午).
-    const QDateTime to = end.time() < QTime(12, 0) ? QDateTime(end.date(), QTime(12, 0)) : QDateTime(end.date().addDays(1), QTime(0, 0));
-    return {from, to};
+    // Half days numbered on from a fixed day, two a day: a begin from 12:00 on starts in the
+    // afternoon (the form's 下午 begins at 12:30:00); an end up to 12:30 ends at noon (the form's
+    // 上午 ends at 12:30:00, its 下午 at 23:59:59). A request holds at least one half day.
+    const qint64 first = 2 * begin.date().toJulianDay() + (begin.time() < QTime(12, 0) ? 0 : 1);
+    const qint64 last = std::max(first + 1, 2 * end.date().toJulianDay() + (end.time() <= QTime(12, 30) ? 1 : 2));
+    const auto moment = [](qint64 half) { return QDateTime(QDate::fromJulianDay(half / 2), half % 2 ? QTime(12, 0) : QTime(0, 0)); };
+    return {moment(first), moment(last)};
 }
 
 LessonRegister::Reading LessonRegister::read(const Seat& s, const QDateTime& begin, const QDateTime& end, const QDateTime& now,
@@ -308,7 +320,7 @@ LessonRegister::Reading LessonRegister::read(const Seat& s, const QDateTime& beg
 {
     Reading r;
     const bool person = s.setState >= 0 && DemoSchool::happened(s.stateAt, now);
-    const bool onLeave = leave && leave->agreed && DemoSchool::happened(leave->at, now);
+    const bool onLeave = leave && DemoSchool::happened(leave->at, now);
     // The later of the two stands: a change made after the leave was agreed (the student came
     // after all), or the leave agreed after a change. A change of no moment stands from the start.
     if (onLeave && (!person || (s.stateAt.isValid() && s.stateAt < leave->at))) {
@@ -355,9 +367,7 @@ const QHash<qint64, QList<LessonRegister::Leave>>& LessonRegister::leavesLocked(
     if (!m_leavesRead) {
         m_leaves.clear();
         if (m_leaveSource) {
-            for (const Leave& l : m_leaveSource()) {
-                if (l.agreed) m_leaves[l.stdId] << l;
-            }
+            for (const Leave& l : m_leaveSource()) m_leaves[l.stdId] << l;
         }
         m_leavesRead = true;
     }
@@ -384,31 +394,44 @@ std::optional<LessonRegister::Leave> LessonRegister::leaveOver(qint64 stdId, con
 
 void LessonRegister::setLeaves(LeaveSource source)
 {
-    const QList<Leave> away = source ? source() : QList<Leave>();
+    const QList<Leave> agreed = source ? source() : QList<Leave>();
     QMutexLocker lock(&m_mutex);
     m_leaveSource = std::move(source);
     m_leavesRead = false;
-    seedAbsences(away);
+    ++m_leaveEdition;
+    seedAbsences(agreed);
+}
+
+QList<QPair<int, int>> LessonRegister::seatsOfLocked(qint64 stdId, const QDateTime& from, const QDateTime& to) const
+{
+    QList<QPair<int, int>> out;
+    for (QDate d = from.date(); d <= to.date(); d = d.addDays(1)) {
+        for (int i : m_byDay.value(d)) {
+            const TermLesson& l = m_lessons.at(i);
+            if (l.endAt() <= from || to <= l.beginAt()) continue;
+            for (int k = 0; k < l.seats.size(); ++k) {
+                if (l.seats.at(k).stdId == stdId) out << qMakePair(i, k);
+            }
+        }
+    }
+    return out;
 }
 
 void LessonRegister::seedAbsences(const QList<Leave>& away)
 {
-    // A student away on a request the school holds did not come: the seeded days (up to the demo
-    // day, which the demo tells itself) hold no sign of that student in the request's half days,
-    // and the lessons' evaluations are seeded again by the one rule, from those who attended.
+    // A student away on an agreed request did not come: the seeded days (up to the demo day,
+    // which the demo tells itself) hold no sign of that student in the request's half days, and
+    // the lessons' evaluations are seeded again by the one rule, from those who attended. A
+    // request still waiting changes nothing.
     QSet<int> touched;
     for (const Leave& a : away) {
-        for (QDate d = a.from.date(); d <= a.to.date() && d < m_demoDay; d = d.addDays(1)) {
-            for (int i : m_byDay.value(d)) {
-                TermLesson& l = m_lessons[i];
-                if (!a.covers(l.beginAt(), l.endAt())) continue;
-                for (Seat& s : l.seats) {
-                    if (s.stdId != a.stdId || (!s.firstSign.isValid() && !s.lastSign.isValid() && !s.evaluation)) continue;
-                    s.firstSign = {};
-                    s.lastSign = {};
-                    touched << i;
-                }
-            }
+        for (const auto& [i, k] : seatsOfLocked(a.stdId, a.from, a.to)) {
+            if (m_lessons.at(i).day >= m_demoDay) continue;
+            Seat& s = m_lessons[i].seats[k];
+            if (!s.firstSign.isValid() && !s.lastSign.isValid() && !s.evaluation) continue;
+            s.firstSign = {};
+            s.lastSign = {};
+            touched << i;
         }
     }
     for (int i : std::as_const(touched)) {
@@ -422,15 +445,14 @@ void LessonRegister::leavesChanged(qint64 stdId, const QDateTime& from, const QD
 {
     QMutexLocker lock(&m_mutex);
     m_leavesRead = false;
-    for (QDate d = from.date(); d <= to.date(); d = d.addDays(1)) {
-        for (int i : m_byDay.value(d)) {
-            const TermLesson& l = m_lessons.at(i);
-            if (l.endAt() <= from || l.beginAt() >= to) continue;
-            for (const Seat& s : l.seats) {
-                if (s.stdId == stdId) m_changes << s.planId;
-            }
-        }
-    }
+    ++m_leaveEdition;
+    for (const auto& [i, k] : seatsOfLocked(stdId, from, to)) m_changes << m_lessons.at(i).seats.at(k).planId;
+}
+
+int LessonRegister::leaveEdition() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_leaveEdition;
 }
 
 LessonRegister::News LessonRegister::readOn(Reader& reader, const QDate& today)

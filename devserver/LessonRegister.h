@@ -73,19 +73,25 @@ public:
         std::optional<Evaluation> evaluation;
     };
     // An agreed leave request of a student, as the register reads it: the half days it covers
-    // (上午 to 12:00, 下午 from then: a request reads as away for its whole half days), and who
-    // agreed it last and when.
+    // (上午 to 12:00, 下午 from then, by halfDays: a request reads as away for its whole half
+    // days), and who agreed it last and when.
     struct Leave {
         qint64 stdId = 0;
         QDateTime from, to;         // [from, to): whole half days
         qint64 by = 0;              // the last approver's account (0: none)
         qint64 byStaff = 0;         // and staff record
         QDateTime at;               // when it was agreed
-        bool agreed = true;         // false: still waiting (the seeds' students stay away)
         bool covers(const QDateTime& begin, const QDateTime& end) const { return begin < to && from < end; }
     };
-    // The half days of a request from `begin` to `end`, as [from, to).
+    // The half days of a request from `begin` to `end`, as [from, to): the one rule of which half
+    // days a leave holds, for the lessons, the night checks and the approver's day count alike.
+    // The leave form sends 00:00:00 or 12:30:00 for a begin of 上午 or 下午, and 12:30:00 or
+    // 23:59:59 for an end: a begin from 12:00 on starts in the afternoon, an end up to 12:30 ends
+    // at noon; a request holds at least one half day.
     static QPair<QDateTime, QDateTime> halfDays(const QDateTime& begin, const QDateTime& end);
+    // The one rule of attendance by the state a seat reads: 已签到, 迟到 or 早退 (a 迟到 the teacher
+    // set is attended as much as one signed late): what evaluation offers.
+    static bool attendedState(qint64 state) { return state >= 1 && state <= 3; }
     // What a seat reads as of `now`, derived from its records wherever it shows: an agreed leave
     // covering it (`leave`, from the moment it was agreed) reads 请假 by its last approver, unless a
     // person changed the seat later; else a state a person set (from `stateAt`); else the state
@@ -97,7 +103,7 @@ public:
         qint64 byStaff = 0;
         QDateTime at;
         bool first = false, last = false;   // the signs shown
-        bool attended() const { return state >= 1 && state <= 3; }
+        bool attended() const { return attendedState(state); }
         bool operator==(const Reading&) const = default;
     };
     static Reading read(const Seat& s, const QDateTime& begin, const QDateTime& end, const QDateTime& now,
@@ -171,22 +177,30 @@ public:
     // The record of one plan, and the lesson it is a seat of; none when no lesson holds the plan.
     std::optional<Seat> seat(qint64 planId) const;
     std::optional<qint64> lessonOfPlan(qint64 planId) const;
+    // What one plan's seat reads as of `now` (read, with its lesson's hours and the agreed leave
+    // over it); none when no lesson holds the plan. A sign route asks it before it judges: a seat
+    // that reads 请假 (a leave, or a person's) takes no sign.
+    std::optional<Reading> readPlan(qint64 planId, const QDateTime& now) const;
     // Changes the record of one plan (false: no such plan); the worlds' routes write here.
     bool change(qint64 planId, const std::function<void(Seat&)>& how);
     // Records an evaluation of one plan's lesson by its student, in place of any before it; false
     // (and nothing recorded) when no lesson holds the plan or its student did not attend it.
     bool evaluate(qint64 planId, Evaluation e);
-    // Where the agreed leave requests are read (the leave world's requests, each time they may
-    // have changed); none: no leave. The days seeded up to the demo day hold no sign and no
-    // evaluation of a student away on a request (agreed or still waiting) that the source gives
-    // when it is set: such a student stayed away.
+    // Where the agreed leave requests are read (the leave world's agreed requests, each time they
+    // may have changed; a request still waiting is no leave); none: no leave. The days seeded up
+    // to the demo day hold no sign and no evaluation of a student away on a request agreed when
+    // the source is set: such a student stayed away.
     using LeaveSource = std::function<QList<Leave>()>;
     void setLeaves(LeaveSource source);
-    // The agreed leave of the student covering [begin, end), if any (the latest agreed).
+    // The agreed leave of the student covering [begin, end), if any (the latest agreed): the one
+    // source of 请假 for the lessons and the night checks alike.
     std::optional<Leave> leaveOver(qint64 stdId, const QDateTime& begin, const QDateTime& end) const;
     // The leave requests changed (one agreed): read again, and the seats of `stdId` in
     // [from, to) count as changed for every world that reads them.
     void leavesChanged(qint64 stdId, const QDateTime& from, const QDateTime& to);
+    // Counts the changes of the leaves (a source set, a request agreed): a world that shows a
+    // state of its own by them (the night checks' 请假) reads them again when it moved on.
+    int leaveEdition() const;
     // A world's place in the register: the lessons it holds and the changes it has read.
     struct Reader {
         int lessons = 0;
@@ -232,8 +246,11 @@ private:
         return readRecorded(s, l.beginAt(), l.endAt(), leaveOverLocked(s.stdId, l.beginAt(), l.endAt())).attended();
     }
 
-    // The seeded days' seats of students away on a request of the source: no sign, no evaluation.
+    // The seeded days' seats of students away on an agreed request: no sign, no evaluation.
     void seedAbsences(const QList<Leave>& away);
+    // The student's seats in the lessons that meet [from, to), as (place in m_lessons, place in
+    // its seats): the one walk over a student's lessons of a span (the caller holds the lock).
+    QList<QPair<int, int>> seatsOfLocked(qint64 stdId, const QDateTime& from, const QDateTime& to) const;
     const QHash<qint64, QList<Leave>>& leavesLocked() const;
     std::optional<Leave> leaveOverLocked(qint64 stdId, const QDateTime& begin, const QDateTime& end) const;
 
@@ -241,6 +258,7 @@ private:
     LeaveSource m_leaveSource;
     mutable QHash<qint64, QList<Leave>> m_leaves;   // agreed, by student
     mutable bool m_leavesRead = false;
+    int m_leaveEdition = 0;
     QDate m_demoDay;
     QDate m_reached;
     QString m_fixtureDir;

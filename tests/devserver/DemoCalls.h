@@ -19,6 +19,9 @@
 #include <QJsonObject>
 #include <QList>
 #include <QPair>
+#include <QTime>
+
+#include <algorithm>
 
 #include <memory>
 
@@ -72,6 +75,19 @@ inline QJsonArray listOn(DevServer& on, qint64 userId, const QString& path, cons
     const Got got = callOn(on, userId, kService + path, params);
     if (!got.ok) qWarning() << path << got.code << got.message;
     return got.data.value(QLatin1String(key)).toArray();
+}
+
+// Whether a leave request from `begin` to `end` holds the half day of the moment `at` (a lesson
+// by its begin), as the leave form names half days: 上午 the hours before 12:00, 下午 the rest; a begin at 12:30:00 is the
+// 下午's, an end at 12:30:00 the 上午's. Written out here from the form's words, not asked of the
+// server's rule, so that a test can find the two apart.
+inline bool leaveHolds(const QDateTime& begin, const QDateTime& end, const QDateTime& at)
+{
+    const auto half = [](const QDate& d, bool afternoon) { return 2 * d.toJulianDay() + (afternoon ? 1 : 0); };
+    const qint64 first = half(begin.date(), begin.time() >= QTime(12, 0));
+    const qint64 last = half(end.date(), end.time() > QTime(12, 30));
+    const qint64 asked = half(at.date(), at.time() >= QTime(12, 0));
+    return first <= asked && asked <= std::max(first, last);
 }
 
 // Starts of the demo on demo days of every kind of weekday, in both terms, in and just after a

@@ -331,8 +331,12 @@ void readLeave(School& s, Walk& w)
             if (e.signStatus == 1 && e.stdId == DemoAccounts::kStudentRecordId)
                 w.presences << Presence{e.stdId, QStringLiteral("check %1").arg(rpt), c.begin, c.end};
             if (e.signStatus != 2) continue;
-            w.dormLeave << DormLeave{QStringLiteral("check %1 %2 %3").arg(rpt).arg(e.stdName, c.begin.toString(kTimeFormat)),
-                                     agreedCover(e.stdId, c.begin, c.end)};
+            // A check reads 请假 over the whole half days of an agreed request (its evening among them).
+            const bool behind = std::any_of(requests.begin(), requests.end(), [&](const LeaveWorld::Request& r) {
+                return r.stdId == e.stdId && r.leaveStatusId == 2 && !r.steps.isEmpty() && r.steps.last().dealTime <= w.now
+                       && (leaveHolds(r.beginTime, r.endTime, c.begin) || leaveHolds(r.beginTime, r.endTime, c.end.addSecs(-1)));
+            });
+            w.dormLeave << DormLeave{QStringLiteral("check %1 %2 %3").arg(rpt).arg(e.stdName, c.begin.toString(kTimeFormat)), behind};
         }
     }
 }

@@ -66,11 +66,9 @@ private slots:
             ++onLeave;
             const QString what = plan.value("courseName").toString() + plan.value("beginTime").toString();
             const QDateTime begin = timeOf(plan.value("beginTime"));
-            const QDateTime end = timeOf(plan.value("endTime"));
             int agreed = 0;
             for (const LeaveWorld::Request& r : requests) {
-                const auto [from, to] = LessonRegister::halfDays(r.beginTime, r.endTime);
-                if (r.userId != DemoAccounts::kStudent || to <= begin || end <= from) continue;
+                if (r.userId != DemoAccounts::kStudent || !leaveHolds(r.beginTime, r.endTime, begin)) continue;
                 QVERIFY2(r.leaveStatusId != 1, qPrintable(what + " is covered by a waiting request"));
                 const LeaveWorld::Step& last = r.steps.last();
                 if (r.leaveStatusId == 2 && last.dealUserId == by && last.dealStatusId == 2 && last.dealTime <= now) ++agreed;
@@ -82,10 +80,8 @@ private slots:
         // so a student on leave neither signs nor misses a lesson of that time.
         for (const QJsonObject& plan : signs->plansOfUser(DemoAccounts::kStudent)) {
             const QDateTime begin = timeOf(plan.value("beginTime"));
-            const QDateTime end = timeOf(plan.value("endTime"));
             for (const LeaveWorld::Request& r : requests) {
-                const auto [from, to] = LessonRegister::halfDays(r.beginTime, r.endTime);
-                if (r.userId != DemoAccounts::kStudent || r.leaveStatusId != 2 || to <= begin || end <= from) continue;
+                if (r.userId != DemoAccounts::kStudent || r.leaveStatusId != 2 || !leaveHolds(r.beginTime, r.endTime, begin)) continue;
                 if (r.steps.isEmpty() || r.steps.last().dealTime > now) continue;
                 QVERIFY2(plan.value("signStatus").toInteger() == 4,
                          qPrintable(plan.value("courseName").toString() + plan.value("beginTime").toString()
@@ -111,10 +107,11 @@ private slots:
         }
     }
     // The leave lists show a request by its half days ("2026年12月09日上午"): a request of the demo
-    // student that is not refused reads as away for those half days, so no lesson of the student
-    // shows a sign made in one of them (a late sign at 08:08 beside a request reading "上午" is
-    // read as a contradiction, whatever the request's hours): the demo day's afternoon, which
-    // holds 大学物理 signed at both ends, has no leave beside it.
+    // student agreed reads as away for those half days, so no lesson of the student shows a sign
+    // made in one of them (a late sign at 08:08 beside a request reading "上午" is read as a
+    // contradiction, whatever the request's hours): the demo day's afternoon, which holds 大学物理
+    // signed at both ends, has no leave beside it. A request still waiting changes nothing: the
+    // student came to the lessons of its days.
     void noLeaveReadsAwayBesideASign()
     {
         QFETCH(QDateTime, now);
@@ -128,7 +125,7 @@ private slots:
         int signsSeen = 0;
         int requests = 0;
         for (const LeaveWorld::Request& r : leave->requests()) {
-            if (r.userId != DemoAccounts::kStudent || r.leaveStatusId == 3 || r.crtTime > now) continue;
+            if (r.userId != DemoAccounts::kStudent || r.leaveStatusId != 2 || r.crtTime > now) continue;
             ++requests;
             for (const QJsonObject& plan : signs->plansOfUser(DemoAccounts::kStudent)) {
                 for (const char* key : {"firstSignTime", "lastSignTime"}) {
@@ -143,7 +140,7 @@ private slots:
                 }
             }
         }
-        QVERIFY(requests > 3 && signsSeen > 0);
+        QVERIFY(requests > 2 && signsSeen > 0);
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     }
 
@@ -391,20 +388,33 @@ private slots:
         QTest::addColumn<QList<qint64>>("approvers");   // who decide, step by step
         QTest::addColumn<qint64>("decision");           // of the last step: 2 agreed, 3 refused
         QTest::addColumn<bool>("onLeave");
+        QTest::addColumn<QStringList>("halves");        // the half days the form's times hold
+        QTest::addColumn<double>("days");               // as the approver reads them
         const QList<qint64> counselor{DemoAccounts::kCounselor};
         const QList<qint64> both{DemoAccounts::kCounselor, DemoAccounts::kAcademyLeader};
-        QTest::newRow("agreed by the counselor") << "2026-12-15 00:00:00" << "2026-12-16 12:30:00" << counselor << qint64(2) << true;
-        QTest::newRow("agreed last by the academy leader") << "2026-12-11 00:00:00" << "2026-12-16 12:30:00" << both << qint64(2) << true;
-        QTest::newRow("refused") << "2026-12-15 00:00:00" << "2026-12-16 12:30:00" << counselor << qint64(3) << false;
-        QTest::newRow("waiting for the academy leader") << "2026-12-11 00:00:00" << "2026-12-16 12:30:00" << counselor << qint64(2) << false;
+        const QStringList twoDays{"2026-12-15 上午", "2026-12-15 下午", "2026-12-16 上午"};
+        const QStringList sixDays{"2026-12-11 上午", "2026-12-11 下午", "2026-12-12 上午", "2026-12-12 下午", "2026-12-13 上午", "2026-12-13 下午",
+                                  "2026-12-14 上午", "2026-12-14 下午", "2026-12-15 上午", "2026-12-15 下午", "2026-12-16 上午"};
+        QTest::newRow("上午 to 上午, agreed by the counselor") << "2026-12-15 00:00:00" << "2026-12-16 12:30:00" << counselor << qint64(2) << true
+                                                             << twoDays << 1.5;
+        QTest::newRow("下午 to 上午, agreed by the counselor") << "2026-12-15 12:30:00" << "2026-12-16 12:30:00" << counselor << qint64(2) << true
+                                                             << QStringList{"2026-12-15 下午", "2026-12-16 上午"} << 1.0;
+        QTest::newRow("agreed last by the academy leader") << "2026-12-11 00:00:00" << "2026-12-16 12:30:00" << both << qint64(2) << true
+                                                           << sixDays << 5.5;
+        QTest::newRow("refused") << "2026-12-15 00:00:00" << "2026-12-16 12:30:00" << counselor << qint64(3) << false << twoDays << 1.5;
+        QTest::newRow("waiting for the academy leader") << "2026-12-11 00:00:00" << "2026-12-16 12:30:00" << counselor << qint64(2) << false
+                                                        << sixDays << 5.5;
     }
-    // A request the student files in the app (from a morning to the demo day's morning, as the
-    // leave form sends half days) and its approvers decide through the server's own route: once
-    // agreed by the last of them, every lesson of the student in its half days reads 请假 by that
-    // approver at once, in every route that reads the lesson: the student's 签到记录 and its sums, the
-    // sign-in lists, the teacher's 按课时查询 and 按班级查询, the counselor's and the leaders' class
-    // lists; the evaluation centre no longer offers the morning's lessons, and a save on one is
-    // refused. A refused request, or one still waiting, leaves every lesson as it read.
+    // A request the student files in the app (as the leave form sends half days: 00:00:00 or
+    // 12:30:00 for a begin, 12:30:00 or 23:59:59 for an end) and its approvers decide through the
+    // server's own route: once agreed by the last of them, every lesson of the student in its half
+    // days (the table's, written out from the form's times) reads 请假 by that approver at once, in
+    // every route that reads the lesson: the student's 签到记录 and its sums, the sign-in lists, the
+    // teacher's 按课时查询 and 按班级查询, the counselor's and the leaders' class lists; the evaluation
+    // centre no longer offers the morning's lessons, and a save on one is refused. The lessons of
+    // the span's days outside its half days, the end day's afternoon and evening read later that
+    // day among them, read as they did; the approver counts the same half days. A refused request,
+    // or one still waiting, leaves every lesson as it read.
     void aDecidedLeaveReadsInEveryRoute()
     {
         QFETCH(QString, begin);
@@ -412,14 +422,21 @@ private slots:
         QFETCH(QList<qint64>, approvers);
         QFETCH(qint64, decision);
         QFETCH(bool, onLeave);
+        QFETCH(QStringList, halves);
+        QFETCH(double, days);
         const QDateTime now(QDate(2026, 12, 16), QTime(12, 6));
         const auto demo = startedAt(now);
         const qint64 me = DemoAccounts::kStudent;
         const qint64 stdId = DemoAccounts::kStudentRecordId;
-        const auto [from, to] = LessonRegister::halfDays(timeOf(QJsonValue(begin)), timeOf(QJsonValue(end)));
+        // The span's whole days; the lessons of it begun by the clock are read.
+        const QDateTime spanFrom(timeOf(QJsonValue(begin)).date(), QTime(0, 0));
+        const QDateTime spanTo(timeOf(QJsonValue(end)).date().addDays(1), QTime(0, 0));
+        const auto halfOf = [](const QDateTime& b) {
+            return b.date().toString(Qt::ISODate) + (b.time() < QTime(12, 0) ? QStringLiteral(" 上午") : QStringLiteral(" 下午"));
+        };
         const auto covered = [&](const QJsonObject& o) {
             const QDateTime b = timeOf(o.value("beginTime"));
-            return o.value("stdId").toInteger() == stdId && b.isValid() && b < to && from < timeOf(o.value("endTime")) && b <= now;
+            return o.value("stdId").toInteger() == stdId && b.isValid() && spanFrom <= b && b < spanTo && b <= demo->clock().now();
         };
 
         // Every route's rows of the student's lessons in those half days: "route: course begin" -> state and who set it.
@@ -476,7 +493,7 @@ private slots:
                 for (const QJsonValue& nv : listOn(*demo, t, "rptCourseSignTchHisService/getTchCourseRangeTermNumSum", range,
                                                    "tchCourseRangeTermNumSumList")) {
                     const QDateTime b = timeOf(nv.toObject().value("beginTime"));
-                    if (b.isValid() && (b >= to || b < from.addDays(-1))) continue;
+                    if (b.isValid() && (b >= spanTo || b < spanFrom.addDays(-1))) continue;
                     QJsonObject one = range;
                     one.insert("tchCourseNumId", nv.toObject().value("tchCourseNumId"));
                     note(QStringLiteral("按课时查询"), listOn(*demo, t, "rptCourseSignTchHisService/getSignDetailByTchCourseNum", one,
@@ -529,18 +546,29 @@ private slots:
             lastApprover = who;
         }
 
+        QCOMPARE(mineNow.value("leaveDays").toDouble(), days);
+        const auto onLeaveNow = [&](const QString& key) {
+            return onLeave && halves.contains(halfOf(timeOf(QJsonValue(key.section(QLatin1Char(' '), -2)))));
+        };
+        const auto compare = [&](const Seen& seen) {
+            for (auto it = seen.cbegin(); it != seen.cend(); ++it) {
+                if (onLeaveNow(it.key())) {
+                    QVERIFY2(it.value() == qMakePair(qint64(4), lastApprover),
+                             qPrintable(QStringLiteral("%1 reads %2 by %3").arg(it.key()).arg(it.value().first).arg(it.value().second)));
+                } else if (before.contains(it.key())) {
+                    QVERIFY2(it.value() == before.value(it.key()), qPrintable(it.key() + QStringLiteral(" changed")));
+                } else {
+                    QVERIFY2(it.value().first != 4, qPrintable(it.key() + QStringLiteral(" reads 请假 outside the request's half days")));
+                }
+            }
+        };
+
         Seen after;
         readAll(after, faults);
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
         QCOMPARE(after.keys(), before.keys());
-        for (auto it = after.cbegin(); it != after.cend(); ++it) {
-            if (onLeave) {
-                QVERIFY2(it.value() == qMakePair(qint64(4), lastApprover),
-                         qPrintable(QStringLiteral("%1 reads %2 by %3").arg(it.key()).arg(it.value().first).arg(it.value().second)));
-            } else {
-                QVERIFY2(it.value() == before.value(it.key()), qPrintable(it.key() + QStringLiteral(" changed")));
-            }
-        }
+        compare(after);
+        if (onLeave) QVERIFY(std::any_of(after.keyBegin(), after.keyEnd(), onLeaveNow));
         // The morning's 大学英语, signed at its start, is not offered for evaluation while on leave,
         // and a save on it is refused.
         QCOMPARE(offered().contains(QStringLiteral("大学英语")), !onLeave);
@@ -549,6 +577,21 @@ private slots:
                                  {{"stdPlanId", DemoSchool::kEndSignPlan}, {"evaluateLevel", 4}, {"evaluateTagIds", "1"}});
         QCOMPARE(saved.ok, !onLeave);
         if (onLeave) QCOMPARE(saved.message, QStringLiteral("未出勤的课程不能评教"));
+        // The end day's afternoon and evening, read once they have begun: 14:00, 16:00 and 19:00 (a
+        // request that is no leave changed nothing already read).
+        if (!onLeave) return;
+        const QDateTime evening(now.date(), QTime(21, 0));
+        demo->clock().hold(evening);
+        Seen late;
+        readAll(late, faults);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+        compare(late);
+        QSet<QString> afternoon;
+        for (const QString& key : late.keys()) {
+            const QDateTime b = timeOf(QJsonValue(key.section(QLatin1Char(' '), -2)));
+            if (b.date() == now.date() && b.time() >= QTime(12, 0)) afternoon << b.toString(kTimeFormat);
+        }
+        QCOMPARE(afternoon.size(), 3);
     }
 
     void anUnattendedLessonIsNotEvaluated_data()

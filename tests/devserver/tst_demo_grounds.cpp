@@ -127,8 +127,7 @@ private slots:
                 bool rests = false;
                 for (const LeaveWorld::Request& r : requests) {
                     if (r.stdId != s.stdId || r.leaveStatusId != 2 || r.steps.isEmpty()) continue;
-                    const auto [from, to] = LessonRegister::halfDays(r.beginTime, r.endTime);
-                    if (to <= l.beginAt() || l.endAt() <= from) continue;
+                    if (!leaveHolds(r.beginTime, r.endTime, l.beginAt())) continue;
                     const LeaveWorld::Step& last = r.steps.last();
                     rests |= last.dealStatusId == 2 && last.dealTime <= now && last.dealUserId == by && last.dealUserName == byName;
                 }

@@ -49,7 +49,8 @@ private slots:
         QCOMPARE(byCourse.value(QStringLiteral("大学英语")).first, qint64(3));
     }
 
-    // The leaders' 评教详情 at noon: 王芳's 高等数学 has 287 evaluations over the term; the student's
+    // The leaders' 评教详情 at noon: 王芳's 高等数学 has 300 evaluations over the term (a request still waiting
+    // keeps nobody away); the student's
     // 评价历史 holds every lesson of the term begun by the evening, page after page of ten.
     void theEvaluationsOfTheTerm()
     {
@@ -58,7 +59,7 @@ private slots:
                                   {{"staffId", DemoAccounts::kTeacherRecordId}, {"courseId", 301}, {"termId", 31},
                                    {"pageNo", 1}, {"pageSize", 10}});
         QVERIFY2(detail.ok, qPrintable(detail.message));
-        QCOMPARE(detail.data.value("evaluateDetail").toObject().value("total").toInteger(), qint64(287));
+        QCOMPARE(detail.data.value("evaluateDetail").toObject().value("total").toInteger(), qint64(300));
         // Once the evening's lesson has begun, the history holds all of them.
         demo->clock().setNow(QDateTime(kWalkDay, QTime(19, 30)));
         int lessons = 0;

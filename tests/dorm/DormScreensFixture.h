@@ -12,6 +12,7 @@
 #include "devserver/CourseSignWorld.h"
 #include "devserver/DevServer.h"
 #include "devserver/DormCheckWorld.h"
+#include "devserver/LeaveWorld.h"
 #include "devserver/MapsRoutes.h"
 #include "dorm/check/CheckDorDetailTVCCell.h"
 #include "dorm/check/CheckDorDetailTableViewController.h"
@@ -186,6 +187,9 @@ protected:
         // Fresh worlds, their routes over the scripted ones ("SIGN_DORM_IS_FACE" from the course world).
         server.clock().setNow(dormWorldNow());
         termRegister = LessonRegister::fresh(server);   // the term as seeded: no record of an earlier case
+        // The agreed leaves, the one source of a check's 请假 (the nights away among them).
+        delete LeaveWorld::of(server);
+        LeaveWorld::install(server);
         CourseSignWorld::install(server);
         world = DormCheckWorld::install(server);
         AppClock::setOverride(dormWorldNow().addSecs(60));

@@ -1,0 +1,338 @@
+// A leave has one source in the demo school: the requests its approvers agreed. Read through the
+// routes a user takes: a sign under a leave (a lesson's or a night check's) is refused and records
+// nothing; a night check's 请假 comes from the agreed requests by the lessons' half-day rule, in the
+// student's, the teacher's and the counselor's lists; a request still waiting changes nothing.
+#include "DemoCalls.h"
+
+#include "devserver/CourseSignWorld.h"
+#include "devserver/DemoAccounts.h"
+#include "devserver/DemoSchool.h"
+#include "devserver/DevServer.h"
+#include "devserver/DormCheckWorld.h"
+#include "devserver/LeaveWorld.h"
+#include "devserver/LessonRegister.h"
+
+#include <QJsonArray>
+#include <QTest>
+
+#include <memory>
+
+namespace demoworld {
+
+namespace {
+const QDate kDay(2026, 12, 14);   // a Monday
+const qint64 kMe = DemoAccounts::kStudent;
+const qint64 kMine = DemoAccounts::kStudentRecordId;
+
+// Files a request for the demo student as the leave form sends it and has the counselor decide
+// it (2 agreed, 3 refused; 0: left waiting). The counselor's decision, or the filing's refusal.
+Got askLeave(DevServer& demo, const QString& begin, const QString& end, qint64 decision)
+{
+    const Got filed = callOn(demo, kMe, kService + "stdLeaveService/saveLeaveApplication",
+                             {{"stdId", kMine}, {"termId", DemoSchool::kTermId}, {"leaveType", 1}, {"beginTime", begin},
+                              {"endTime", end}, {"leaveContent", QStringLiteral("家中有事")}});
+    if (!filed.ok || decision == 0) return filed;
+    const qint64 c = DemoAccounts::kCounselor;
+    const QJsonArray waiting = callOn(demo, c, kService + "stdLeaveService/getLeaveApplicationWaiting",
+                                      {{"userId", c}, {"pageNo", 1}, {"pageSize", 100}, {"queryPara", QJsonObject{{"termId", DemoSchool::kTermId}}}})
+                                   .data.value("leaveApplicationWaitingPage").toObject().value("rows").toArray();
+    for (const QJsonValue& v : waiting) {
+        const QJsonObject row = v.toObject();
+        if (row.value("stdId").toInteger() != kMine || row.value("beginTime").toString() != begin || row.value("endTime").toString() != end) continue;
+        return callOn(demo, c, kService + "stdLeaveService/dealStdLeaveApplication",
+                      {{"leaveId", row.value("leaveId")}, {"leaveNoteId", row.value("curNoteId")}, {"dealStatus", decision}});
+    }
+    return Got{false, 0, QStringLiteral("the request is not waiting for the counselor"), {}};
+}
+
+// Right answers to the questions served, as `right` knows them.
+template <typename World>
+QJsonArray rightAnswers(const QJsonObject& served, const World& right)
+{
+    QJsonArray answers;
+    for (const QJsonValue& v : served.value("questionList").toArray()) {
+        const qint64 id = v.toObject().value("questionId").toInteger();
+        QStringList options;
+        if (const auto q = right(id))
+            for (qint64 option : q->right) options << QString::number(option);
+        answers.append(QJsonObject{{"questionId", id}, {"answer", options.join(QLatin1Char(','))}});
+    }
+    return answers;
+}
+
+// The demo student's row of a lesson in the list of today's lessons.
+QJsonObject todayLesson(DevServer& demo, qint64 planId)
+{
+    for (const QJsonValue& v : listOn(demo, kMe, "rptCourseSignStdCurService/getStdSignDetail", {{"userId", kMe}, {"stdId", kMine}},
+                                      "stdSignDetailList")) {
+        if (v.toObject().value("stdPlanId").toInteger() == planId) return v.toObject();
+    }
+    return {};
+}
+
+// An entry's row, by its id, in a list of rows.
+QJsonObject rowOf(const QJsonArray& rows, qint64 signDorId)
+{
+    for (const QJsonValue& v : rows) {
+        if (v.toObject().value("signDorId").toVariant().toLongLong() == signDorId) return v.toObject();
+    }
+    return {};
+}
+} // namespace
+
+class TstDemoLeave : public QObject {
+    Q_OBJECT
+
+private slots:
+    // 高等数学 08:00 of the demo day, never signed, at 07:50 in its start window: under a leave
+    // the counselor agreed (the form's 上午) or a 请假 the teacher set, the student's right answers
+    // are refused before they are judged ("您已请假，无需签到"), and the lesson keeps no sign; a
+    // request refused, or still waiting, leaves the sign as it is taken.
+    void aLessonSignUnderALeaveIsRefused_data()
+    {
+        QTest::addColumn<qint64>("decision");   // of a request for the morning (-1: none; 0: left waiting)
+        QTest::addColumn<qint64>("teacherSets");   // a state the teacher sets first (-1: none)
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("an agreed leave") << qint64(2) << qint64(-1) << true;
+        QTest::newRow("the teacher's 请假") << qint64(-1) << qint64(4) << true;
+        QTest::newRow("a refused request") << qint64(3) << qint64(-1) << false;
+        QTest::newRow("a request waiting") << qint64(0) << qint64(-1) << false;
+    }
+    void aLessonSignUnderALeaveIsRefused()
+    {
+        QFETCH(qint64, decision);
+        QFETCH(qint64, teacherSets);
+        QFETCH(bool, refused);
+        const QDateTime now(kDay, QTime(7, 50));
+        const auto demo = startedAt(now);
+        demo->clock().hold(now);
+        const qint64 plan = DemoSchool::kStartSignPlan;
+        if (decision >= 0) {
+            const Got decided = askLeave(*demo, "2026-12-14 00:00:00", "2026-12-14 12:30:00", decision);
+            QVERIFY2(decided.ok, qPrintable(decided.message));
+        }
+        if (teacherSets >= 0) {
+            const qint64 t = DemoAccounts::kTeacher;
+            const Got set = callOn(*demo, t, kService + "stdCourseSignService/updateSignStatusBatch",
+                                   {{"userId", t}, {"updList", QJsonArray{QJsonObject{{"stdPlanId", plan}, {"signStatus", teacherSets}}}}});
+            QVERIFY2(set.ok, qPrintable(set.message));
+        }
+        const auto world = demo->world<CourseSignWorld>();
+        const Got served = callOn(*demo, kMe, kService + "stdCourseSignService/getRandomQuestion", {{"stdPlanId", plan}, {"signType", 1}});
+        QVERIFY2(served.ok, qPrintable(served.message));
+        const int judged = world->answersJudged();
+        const Got answered = callOn(*demo, kMe, kService + "stdCourseSignService/answerQuestion",
+                                    {{"stdPlanId", plan}, {"signType", 1},
+                                     {"answerList", rightAnswers(served.data, [&](qint64 id) { return world->question(id); })}});
+        const QJsonObject row = todayLesson(*demo, plan);
+        QVERIFY(!row.isEmpty());
+        if (refused) {
+            QVERIFY(!answered.ok);
+            QCOMPARE(answered.message, QStringLiteral("您已请假，无需签到"));
+            QCOMPARE(world->answersJudged(), judged);
+            QCOMPARE(row.value("signStatus").toInteger(), 4);
+            QVERIFY(!row.contains("firstSignTime"));
+            QVERIFY(!LessonRegister::of(*demo)->seat(plan)->firstSign.isValid());
+        } else {
+            QVERIFY2(answered.ok, qPrintable(answered.message));
+            QCOMPARE(answered.data.value("answerResult").toObject().value("isCorrect").toInt(), 1);
+            QCOMPARE(row.value("firstSignTime").toString(), now.toString(kTimeFormat));
+        }
+    }
+
+    // The counselor agrees a leave by the leave form's half days at 20:00 of the demo day; at
+    // 21:40, in the night check 7001 (21:30-22:30) and after the teacher's early one 7003
+    // (21:00-21:30), the demo student's entries read 请假 where the leave holds the evening and
+    // 未签到 where it does not: in the student's 查寝 list and history, the teacher's list of her
+    // check and the counselor's of his, and their class sums. Under the leave the student's
+    // answers and face photo are refused ("您已请假，无需签到") and nothing is recorded; else the
+    // sign is taken.
+    void aLeaveReachesTheNightChecks_data()
+    {
+        QTest::addColumn<QString>("begin");
+        QTest::addColumn<QString>("end");
+        QTest::addColumn<qint64>("decision");
+        QTest::addColumn<bool>("away");
+        QTest::newRow("下午 to 下午, agreed") << "2026-12-14 12:30:00" << "2026-12-14 23:59:59" << qint64(2) << true;
+        QTest::newRow("下午 to the next 上午, agreed") << "2026-12-14 12:30:00" << "2026-12-15 12:30:00" << qint64(2) << true;
+        QTest::newRow("上午 to 上午, agreed") << "2026-12-14 00:00:00" << "2026-12-14 12:30:00" << qint64(2) << false;
+        QTest::newRow("下午 to 下午, refused") << "2026-12-14 12:30:00" << "2026-12-14 23:59:59" << qint64(3) << false;
+        QTest::newRow("下午 to 下午, waiting") << "2026-12-14 12:30:00" << "2026-12-14 23:59:59" << qint64(0) << false;
+    }
+    void aLeaveReachesTheNightChecks()
+    {
+        QFETCH(QString, begin);
+        QFETCH(QString, end);
+        QFETCH(qint64, decision);
+        QFETCH(bool, away);
+        const auto demo = startedAt(QDateTime(kDay, QTime(20, 0)));
+        demo->clock().hold(QDateTime(kDay, QTime(20, 0)));
+        const Got decided = askLeave(*demo, begin, end, decision);
+        QVERIFY2(decided.ok, qPrintable(decided.message));
+        const QDateTime at(kDay, QTime(21, 40));
+        demo->clock().hold(at);
+        const qint64 want = away ? 2 : 0;
+        const QString wantName = away ? QStringLiteral("请假") : QStringLiteral("未签到");
+
+        // The student's own lists.
+        const QJsonArray today = callOn(*demo, kMe, kDorm + "getStdSignDormitoryList", {{"userId", kMe}}).data.value("stdSignDorList").toArray();
+        const QJsonArray history = callOn(*demo, kMe, kDorm + "getStdSignDormitoryHisList", {{"userId", kMe}}).data.value("stdSignDorHisList").toArray();
+        for (const qint64 entry : {DormCheckWorld::kOpenEntry, DormCheckWorld::kEndedEntry}) {
+            for (const QJsonObject& row : {rowOf(today, entry), rowOf(history, entry)}) {
+                QVERIFY2(!row.isEmpty(), qPrintable(QString::number(entry)));
+                QCOMPARE(row.value("signStatus").toVariant().toLongLong(), want);
+                QCOMPARE(row.value("signStatusName").toString(), wantName);
+            }
+        }
+        // The staff's: the counselor's night check, the teacher's early one, each with its class sum.
+        const QList<QPair<qint64, qint64>> staffChecks{{DemoAccounts::kCounselor, DormCheckWorld::kOpenCheck},
+                                                       {DemoAccounts::kTeacher, DormCheckWorld::kEndedCheck}};
+        for (const auto& [staff, check] : staffChecks) {
+            const QJsonArray rows = callOn(*demo, staff, kDorm + "getSignDormitoryStdList",
+                                           {{"userId", staff}, {"rptSignDorId", check}, {"classId", DemoAccounts::kClassId}, {"signStatus", -1}})
+                                        .data.value("signDorStdList").toArray();
+            qint64 leaves = 0;
+            for (const QJsonValue& v : rows) leaves += v.toObject().value("signStatus").toInteger() == 2 ? 1 : 0;
+            const QJsonObject mine = [&] {
+                for (const QJsonValue& v : rows) {
+                    if (v.toObject().value("stdId").toInteger() == kMine) return v.toObject();
+                }
+                return QJsonObject();
+            }();
+            QVERIFY2(!mine.isEmpty(), qPrintable(QString::number(check)));
+            QCOMPARE(mine.value("signStatus").toInteger(), want);
+            QCOMPARE(mine.value("signStatusName").toString(), wantName);
+            const QJsonArray sums = callOn(*demo, staff, kDorm + "getSignDormitoryClassSum",
+                                           {{"userId", staff}, {"rptSignDorId", check}, {"orgId", DemoAccounts::kAcademyId}})
+                                        .data.value("signDorClassSum").toArray();
+            QCOMPARE(sums.size(), 1);
+            QCOMPARE(sums.first().toObject().value("leaveCnt").toInteger(), leaves);
+        }
+
+        // The sign itself: the face photo and the answers.
+        const auto world = demo->world<DormCheckWorld>();
+        const Got photo = callOn(*demo, kMe, kDormUpload, {{"userId", kMe}, {"signDorId", DormCheckWorld::kOpenEntry}},
+                                 {TestSupport::pictureBytes("JPG", QSize(16, 16))});
+        QCOMPARE(photo.ok, !away);
+        const Got questions = callOn(*demo, kMe, kDorm + "getRandomQuestion", {{"userId", kMe}, {"signDorId", DormCheckWorld::kOpenEntry}});
+        QVERIFY2(questions.ok, qPrintable(questions.message));
+        const Got answered = callOn(*demo, kMe, kDorm + "answerQuestion",
+                                    {{"userId", kMe}, {"signDorId", DormCheckWorld::kOpenEntry},
+                                     {"answerList", rightAnswers(questions.data, [&](qint64 id) { return world->question(id); })}});
+        const QJsonObject after = rowOf(callOn(*demo, kMe, kDorm + "getStdSignDormitoryList", {{"userId", kMe}}).data.value("stdSignDorList").toArray(),
+                                        DormCheckWorld::kOpenEntry);
+        if (away) {
+            QCOMPARE(photo.message, QStringLiteral("您已请假，无需签到"));
+            QVERIFY(!answered.ok);
+            QCOMPARE(answered.message, QStringLiteral("您已请假，无需签到"));
+            QVERIFY(world->uploads().isEmpty());
+            QCOMPARE(after.value("signStatus").toInteger(), 2);
+            QVERIFY(!after.contains("signDorTime"));
+        } else {
+            QVERIFY2(answered.ok, qPrintable(answered.message));
+            QCOMPARE(answered.data.value("isCorrect").toInt(), 1);
+            QCOMPARE(after.value("signStatus").toInteger(), 1);
+        }
+    }
+
+    // A person's change made after the leave was agreed stands over it, as on a lesson: the
+    // counselor marks the student on leave tonight 已签到 (he came back after all).
+    void aLaterChangeStandsOverTheLeave()
+    {
+        const auto demo = startedAt(QDateTime(kDay, QTime(20, 0)));
+        demo->clock().hold(QDateTime(kDay, QTime(20, 0)));
+        QVERIFY(askLeave(*demo, "2026-12-14 12:30:00", "2026-12-14 23:59:59", 2).ok);
+        demo->clock().hold(QDateTime(kDay, QTime(21, 40)));
+        const qint64 c = DemoAccounts::kCounselor;
+        QCOMPARE(rowOf(callOn(*demo, kMe, kDorm + "getStdSignDormitoryList", {{"userId", kMe}}).data.value("stdSignDorList").toArray(),
+                       DormCheckWorld::kOpenEntry).value("signStatus").toInteger(), 2);
+        QVERIFY(callOn(*demo, c, kDorm + "updateStdSignDormitory", {{"userId", c}, {"signDorId", DormCheckWorld::kOpenEntry}, {"signStatus", 1}}).ok);
+        const QJsonObject row = rowOf(callOn(*demo, kMe, kDorm + "getStdSignDormitoryList", {{"userId", kMe}}).data.value("stdSignDorList").toArray(),
+                                      DormCheckWorld::kOpenEntry);
+        QCOMPARE(row.value("signStatus").toInteger(), 1);
+    }
+
+    // The seeded nights away stand only as agreed requests: every entry of a check the school
+    // starts with that reads 请假 has a request of its student agreed by the clock whose half days
+    // meet the check, and every entry such a request covers reads 请假 (one check at least).
+    void theSeededNightsReadFromTheirRequests()
+    {
+        const QDateTime now(kDay, QTime(22, 40));
+        const auto demo = startedAt(now);
+        demo->clock().hold(now);
+        QVERIFY(callOn(*demo, kMe, kDorm + "getStdSignDormitoryList", {{"userId", kMe}}).ok);   // the worlds follow the clock
+        const auto world = demo->world<DormCheckWorld>();
+        const QList<LeaveWorld::Request> requests = LeaveWorld::of(*demo)->requests();
+        // Half days by the leave form's times: a begin from 12:00 is the afternoon's, an end up to
+        // 12:30 the morning's (written out here, not asked of the register).
+        const auto meets = [](const LeaveWorld::Request& r, const DormCheckWorld::Check& c) {
+            const QDateTime from(r.beginTime.date(), r.beginTime.time().hour() < 12 ? QTime(0, 0) : QTime(12, 0));
+            const QDateTime to = r.endTime.time() <= QTime(12, 30) ? QDateTime(r.endTime.date(), QTime(12, 0))
+                                                                   : QDateTime(r.endTime.date().addDays(1), QTime(0, 0));
+            return c.begin < to && from < c.end;
+        };
+        QStringList faults;
+        int leaves = 0;
+        for (const qint64 id : world->checkIds()) {
+            const DormCheckWorld::Check c = world->check(id);
+            for (const DormCheckWorld::Entry& e : world->entriesOf(id)) {
+                const bool agreed = std::any_of(requests.begin(), requests.end(), [&](const LeaveWorld::Request& r) {
+                    return r.stdId == e.stdId && r.leaveStatusId == 2 && !r.steps.isEmpty() && r.steps.last().dealTime <= now && meets(r, c);
+                });
+                if ((e.signStatus == 2) != agreed)
+                    faults << QStringLiteral("check %1, student %2: %3 with%4 an agreed request").arg(id).arg(e.stdId)
+                                  .arg(e.signStatus).arg(agreed ? QString() : QStringLiteral("out"));
+                leaves += agreed ? 1 : 0;
+            }
+        }
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+        QVERIFY(leaves > 0);
+    }
+
+    // A request still waiting changes nothing: the seeded days' signs of a student whose request
+    // waits are those of a register that reads no leave, when the school starts and in a register
+    // made afresh.
+    void aWaitingRequestChangesNothing()
+    {
+        const QDateTime now(kDay, QTime(12, 0));
+        const auto demo = startedAt(now);
+        const LessonRegister none(kDay, demo->fixtureDir());
+        QList<LeaveWorld::Request> waiting;
+        QList<LeaveWorld::Request> agreed;
+        for (const LeaveWorld::Request& r : LeaveWorld::of(*demo)->requests()) (r.leaveStatusId == 1 ? waiting : agreed) << r;
+        QVERIFY(!waiting.isEmpty());
+        const auto agreedOver = [&](qint64 stdId, const LessonRegister::TermLesson& l) {
+            return std::any_of(agreed.begin(), agreed.end(), [&](const LeaveWorld::Request& r) {
+                return r.stdId == stdId && QDateTime(r.beginTime.date(), QTime(0, 0)) < l.endAt()
+                       && l.beginAt() < QDateTime(r.endTime.date().addDays(1), QTime(0, 0));
+            });
+        };
+        for (const bool afresh : {false, true}) {
+            const auto reg = afresh ? LessonRegister::fresh(*demo) : LessonRegister::of(*demo);
+            QStringList faults;
+            int signs = 0;
+            for (const LessonRegister::TermLesson& l : reg->lessons()) {
+                if (l.day >= kDay) continue;
+                for (const LeaveWorld::Request& r : waiting) {
+                    if (l.endAt() <= QDateTime(r.beginTime.date(), QTime(0, 0)) || QDateTime(r.endTime.date().addDays(1), QTime(0, 0)) <= l.beginAt()
+                        || agreedOver(r.stdId, l))
+                        continue;
+                    for (const LessonRegister::Seat& s : l.seats) {
+                        if (s.stdId != r.stdId) continue;
+                        const LessonRegister::Seat was = *none.seat(s.planId);
+                        if (s.firstSign != was.firstSign || s.lastSign != was.lastSign)
+                            faults << QStringLiteral("lesson %1 of student %2").arg(l.id).arg(s.stdId);
+                        signs += s.firstSign.isValid() ? 1 : 0;
+                    }
+                }
+            }
+            QVERIFY2(faults.isEmpty(), qPrintable((afresh ? QStringLiteral("afresh: ") : QString()) + faults.mid(0, 10).join(QLatin1Char('\n'))));
+            QVERIFY(signs > 0);
+        }
+    }
+};
+
+} // namespace demoworld
+
+SA_TEST_MAIN(demoworld::TstDemoLeave)
+#include "tst_demo_leave.moc"
