@@ -235,8 +235,8 @@ private:
         if (answered.ok && idOf(answered.data, "isCorrect") == 1)
             did.signsTaken << SignTaken{m_who.stdId, what, timeOf(lesson.value("beginTime")), timeOf(lesson.value("endTime")), now()};
         QString photo;
-        // The face photo after the answers, as the screen takes it one time in two.
-        if (answered.ok && (step.how >> 8) % 2 == 0)
+        // The face photo after the answers, as the sign screen takes it.
+        if (answered.ok)
             photo = QStringLiteral(", photo ") + outcome(upload(m_who.userId, QStringLiteral("stdCourseSignUploadService"),
                                                                {{"userId", m_who.userId}, {"stdPlanId", plan}, {"signType", end}}));
         return {what + QLatin1String(": ") + outcome(answered) + photo};
@@ -346,15 +346,27 @@ private:
         QList<QJsonObject> waiting;
         for (const QJsonObject& r : objectsWith(read(t, "signCourseReqService/getCourseSignReqTchList",
                                                      {{"staffId", DemoAccounts::kTeacherRecordId}, {"termId", DemoSchool::kTermId}, {"pageNo", 1}, {"pageSize", 100}}),
-                                                {"reqId", "dealStatus"})) {
-            if (idOf(r, "dealStatus") == 1) waiting << r;
+                                                {"reqId", "dealStatusId"})) {
+            if (idOf(r, "dealStatusId") == 1) waiting << r;
         }
-        if (waiting.isEmpty()) return {QStringLiteral("no re-sign waiting")};
+        // Nothing waiting for the teacher who logs in: the student asks for a lesson of his first.
+        QString asked;
+        if (waiting.isEmpty()) {
+            Step ask = step;
+            ask.how &= ~1u;   // the teacher's lessons
+            asked = reSignAsk(ask).said + QStringLiteral("; ");
+            for (const QJsonObject& r : objectsWith(read(t, "signCourseReqService/getCourseSignReqTchList",
+                                                         {{"staffId", DemoAccounts::kTeacherRecordId}, {"termId", DemoSchool::kTermId}, {"pageNo", 1}, {"pageSize", 100}}),
+                                                    {"reqId", "dealStatusId"})) {
+                if (idOf(r, "dealStatusId") == 1) waiting << r;
+            }
+        }
+        if (waiting.isEmpty()) return {asked + QStringLiteral("no re-sign waiting")};
         const QJsonObject& r = chosen(waiting, step.pick);
         const int decision = step.how % 3 == 0 ? 3 : 2;
         const Got got = act(t, "signCourseReqService/dealCourseSignReq", {{"reqId", r.value("reqId")}, {"dealUserId", t}, {"dealStatus", decision}});
         const qint64 stdId = idOf(r, "stdId") > 0 ? idOf(r, "stdId") : kMine;
-        return {QStringLiteral("the teacher %1 re-sign %2 (%3): %4")
+        return {asked + QStringLiteral("the teacher %1 re-sign %2 (%3): %4")
                     .arg(decision == 2 ? QStringLiteral("agrees") : QStringLiteral("refuses")).arg(idOf(r, "reqId"))
                     .arg(r.value("courseName").toString(), outcome(got)),
                 {stdId}};

@@ -1,7 +1,7 @@
 // Seeded random runs of actions on the demo school (DemoRuns.h): after every step the rules hold
 // for what it touched, and the whole walk holds at the end. A few seeds run here; more by the
 // environment: DEMO_RUNS_SEEDS (how many, 8 by default), DEMO_RUNS_FIRST_SEED (from 1) and
-// DEMO_RUNS_STEPS (steps per run, 30). A failing seed is told with the shortest run of its steps
+// DEMO_RUNS_STEPS (steps per run, 30); DEMO_RUNS_LOG prints what each run's steps did. A failing seed is told with the shortest run of its steps
 // that still breaks the rule. After the seeds, the table of how often each route that changes a
 // record was taken and how many items each rule checked is printed, and the set fails when a route
 // of the server's own table was never taken (unless routesNotRun names it, with the reason) or a
@@ -46,6 +46,7 @@ private slots:
         const QDateTime start = startOf(seed);
         const Steps steps = stepsOf(seed, setting("DEMO_RUNS_STEPS", 30));
         const Outcome out = run(start, steps, true, &m_tally);
+        if (qEnvironmentVariableIsSet("DEMO_RUNS_LOG")) qInfo().noquote() << out.log.join(QLatin1Char('\n'));
         if (out.passed()) return;
         // The shortest run of the same steps that breaks a rule the run broke.
         const QStringList broken = out.rulesBroken();
