@@ -9,8 +9,10 @@
 // check per person and per class at a time, what staff changed before midnight kept on its day,
 // one role per person, a lesson on every day of the term the school was open (a weekday), an
 // agreed request's lessons read 请假 in every route that lists them, no evaluation from a seat not
-// attended, nothing on a day the school is closed, no lesson on a weekend, and nobody in two
-// places at once. Every rule says
+// attended, nothing on a day the school is closed, no lesson on a weekend, nobody in two places
+// at once, no 请假 outside an agreed request's half days, no sign taken under an agreed leave, no
+// check over a lesson of its classes on any day, 补签 offering only seats not attended, and a check
+// entry's 请假 exactly the agreed requests. Every rule says
 // how many items the walk gave it; the walk's verdict fails a walk that read too little, a read a
 // collector needed that failed, a rule given nothing, and every fault a rule finds.
 //
