@@ -572,6 +572,26 @@ QStringList noSignTakenUnderALeave(const Walk& w, int& checked)
 }
 bool signsWereTaken(const Walk& w) { return !w.signsTaken.isEmpty(); }
 
+// Nobody signs one place while signed at another: no sign taken at a moment within the hours of
+// another place the student signed, a lesson, a night check or an activity held within one day.
+// An activity over several days holds nobody day and night, but its sign is a sign there: its
+// moment may not fall in another place's hours either.
+QStringList noSignWhileSignedElsewhere(const Walk& w, int& checked)
+{
+    QStringList faults;
+    for (const SignTaken& a : w.signsTaken) {
+        ++checked;
+        for (const SignTaken& b : w.signsTaken) {
+            const QString placeA = a.place.isEmpty() ? a.what : a.place;
+            const QString placeB = b.place.isEmpty() ? b.what : b.place;
+            if (a.stdId != b.stdId || placeA == placeB || b.begin.date() != b.end.date()) continue;
+            if (b.begin <= a.at && a.at < b.end)
+                faults << QStringLiteral("student %1: %2, within %3 (%4-%5)").arg(a.stdId).arg(a.what, b.what, b.begin.toString(kTimeFormat), b.end.toString(kTimeFormat));
+        }
+    }
+    return faults;
+}
+
 // No night check meets a lesson of a class it calls, on any day it spans, by the week's pattern
 // (the register makes each day from it): the days already made and the days to come alike.
 QStringList noCheckOverALesson(const Walk& w, int& checked)
@@ -703,6 +723,7 @@ std::span<const Rule> schoolRules()
         {"nobody in two places at once", nobodyInTwoPlaces, somebodySigned},
         {"no 请假 outside an agreed request's half days", noLeaveOutsideAgreedHalfDays, someLessonOnLeave},
         {"no sign taken under an agreed leave", noSignTakenUnderALeave, signsWereTaken},
+        {"no sign while signed at another place", noSignWhileSignedElsewhere, signsWereTaken},
         {"no check over a lesson of its classes", noCheckOverALesson, checksRead},
         {"补签 offers only seats not attended", reSignOffersUnattendedSeats, reSignsOffered},
         {"a check entry's 请假 is the agreed requests", checkLeaveIsTheAgreedRequests, checkEntriesRead},

@@ -153,6 +153,7 @@ struct SignTaken {
     QString what;
     QDateTime begin, end;
     QDateTime at;
+    QString place;   // the lesson, check or activity signed ("check 7001"); empty: `what`
 };
 
 // A night check's entry as the check world holds it, as of the clock.

@@ -233,7 +233,8 @@ private:
                                  {{"stdPlanId", plan}, {"signType", end},
                                   {"answerList", rightAnswers(served.data, [&](qint64 id) { return world->question(id); })}});
         if (answered.ok && idOf(answered.data, "isCorrect") == 1)
-            did.signsTaken << SignTaken{m_who.stdId, what, timeOf(lesson.value("beginTime")), timeOf(lesson.value("endTime")), now()};
+            did.signsTaken << SignTaken{m_who.stdId, what, timeOf(lesson.value("beginTime")), timeOf(lesson.value("endTime")), now(),
+                                        QStringLiteral("lesson %1").arg(plan)};
         QString photo;
         // The face photo after the answers, as the sign screen takes it.
         if (answered.ok)
@@ -427,7 +428,8 @@ private:
                             {{"userId", m_who.userId}, {"signDorId", e.value("signDorId")},
                              {"answerList", rightAnswers(served.data, [&](qint64 id) { return world->question(id); })}});
         if (got.ok && idOf(got.data, "isCorrect") == 1)
-            did.signsTaken << SignTaken{m_who.stdId, what, timeOf(e.value("beginTime")), timeOf(e.value("endTime")), now()};
+            did.signsTaken << SignTaken{m_who.stdId, what, timeOf(e.value("beginTime")), timeOf(e.value("endTime")), now(),
+                                        QStringLiteral("check %1").arg(idOf(e, "rptSignDorId"))};
         QString photo;
         if (got.ok && (step.how >> 8) % 3 == 0)
             photo = QStringLiteral(", photo ") + outcome(upload(m_who.userId, QStringLiteral("signDormitoryUploadService"),
@@ -495,11 +497,13 @@ private:
         const Got answered = act(m_who.userId, "activityService/answerQuestion", answer);
         if (!byPhoto || !answered.ok) {
             if (answered.ok && idOf(answered.data, "isCorrect") == 1)
-                did.signsTaken << SignTaken{m_who.stdId, what, timeOf(a.value("beginTime")), timeOf(a.value("endTime")), now()};
+                did.signsTaken << SignTaken{m_who.stdId, what, timeOf(a.value("beginTime")), timeOf(a.value("endTime")), now(),
+                                                      QStringLiteral("activity %1").arg(idOf(a, "activityId"))};
             return {what + QLatin1String(": ") + outcome(answered)};
         }
         const Got photo = upload(m_who.userId, QStringLiteral("stdActivitySignUploadService"), params);
-        if (photo.ok) did.signsTaken << SignTaken{m_who.stdId, what, timeOf(a.value("beginTime")), timeOf(a.value("endTime")), now()};
+        if (photo.ok) did.signsTaken << SignTaken{m_who.stdId, what, timeOf(a.value("beginTime")), timeOf(a.value("endTime")), now(),
+                                                      QStringLiteral("activity %1").arg(idOf(a, "activityId"))};
         return {what + QStringLiteral(": answers wrong, by a photo ") + outcome(photo)};
     }
 
@@ -756,7 +760,8 @@ QStringList stepRules()
             QStringLiteral("no sign taken under an agreed leave"),
             QStringLiteral("no check over a lesson of its classes"),
             QStringLiteral("补签 offers only seats not attended"),
-            QStringLiteral("a check entry's 请假 is the agreed requests")};
+            QStringLiteral("a check entry's 请假 is the agreed requests"),
+            QStringLiteral("no sign while signed at another place")};
 }
 
 void Tally::add(const Tally& other)

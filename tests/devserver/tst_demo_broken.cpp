@@ -311,6 +311,17 @@ private:
                      w.signsTaken << SignTaken{511, "check 7011", QDateTime(QDate(2026, 12, 15), QTime(21, 30)),
                                                QDateTime(QDate(2026, 12, 15), QTime(22, 30)), QDateTime(QDate(2026, 12, 15), QTime(21, 40))};
                  }}};
+            ways["no sign while signed at another place"] = Breaking{
+                {"an activity over days signed a minute after a check",
+                 [day](Walk& w) {
+                     w.signsTaken << SignTaken{501, "check 7001 at 21:34", QDateTime(day, QTime(21, 30)), QDateTime(day, QTime(22, 30)), QDateTime(day, QTime(21, 34))}
+                                  << SignTaken{501, "数学建模培训 at 21:35", QDateTime(day.addDays(-2), QTime(9, 0)), QDateTime(day.addDays(5), QTime(21, 0)),
+                                               QDateTime(day, QTime(21, 35))};
+                 }},
+                {"a check signed during the morning's lesson",
+                 [day](Walk& w) {
+                     w.signsTaken << SignTaken{501, "check 7104 at 08:30", QDateTime(day, QTime(8, 20)), QDateTime(day, QTime(8, 50)), QDateTime(day, QTime(8, 30))};
+                 }}};
             ways["no check over a lesson of its classes"] = Breaking{
                 {"a check tomorrow over the day's lessons",
                  [day](Walk& w) { w.checks << NightCheck{7104, 601, "301", QDateTime(day.addDays(1), QTime(8, 0)), QDateTime(day.addDays(1), QTime(17, 0))}; }},
