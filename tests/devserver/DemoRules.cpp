@@ -404,7 +404,9 @@ QStringList agreedLeaveReadsLeave(const Walk& w, int& checked)
             if (l.stdId != a.stdId || l.state < 0 || !l.end.isValid() || l.begin > w.now) continue;
             if (l.begin < a.begin || l.end > a.end) continue;
             ++checked;
-            if (l.updUserId > 0 && l.updUserId != a.approverUserId) continue;
+            // A state set by a person later (the approver too, a leader who agreed a long leave
+            // and changes the lesson afterwards) is that person's change.
+            if ((l.updUserId > 0 && l.updUserId != a.approverUserId) || w.plansSetByStaff.contains(l.planId)) continue;
             if (l.state != 4)
                 faults << QStringLiteral("%1 reads %2 under %3").arg(lessonText(l)).arg(l.state).arg(a.what);
         }
