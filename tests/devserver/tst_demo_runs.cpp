@@ -31,11 +31,12 @@ private slots:
         const int first = setting("DEMO_RUNS_FIRST_SEED", 1);
         const int seeds = setting("DEMO_RUNS_SEEDS", 8);
         for (int s = first; s < first + seeds; ++s) QTest::addRow("seed %d", s) << quint64(s);
-        // Seeds that once broke a rule, each kept for the fault it found: a counselor's 请假 over
-        // a signed seat still showed its sign times; a check published over a lesson let a
-        // student sign in two places; a classmate's sign made while the walk read was dated after
-        // the walk's first clock; a check published over an activity the student signed up for
-        // let him sign both.
+        // Seeds that once broke a rule, kept for the faults they found (a counselor's 请假 over a
+        // signed seat still showed its sign times; a check published over a lesson let a student
+        // sign in two places; a classmate's sign made while the walk read was dated after the
+        // walk's first clock; a check published over an activity the student signed up for let
+        // him sign both). The runs have taken more kinds of step since, so these seeds now draw
+        // other steps: they stay as four more seeds, no longer replays of those runs.
         for (int s : {402, 394, 445, 988}) {
             if (s < first || s >= first + seeds) QTest::addRow("seed %d, once failed", s) << quint64(s);
         }
