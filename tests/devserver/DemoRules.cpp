@@ -201,7 +201,8 @@ QStringList leaveNeverUnderASign(const Walk& w, int& checked)
         if (l.underAgreedLeave && signedIt) faults << l.what + QStringLiteral(": signed within an agreed leave");
     }
     for (const DormLeave& d : w.dormLeave) {
-        if (!d.requestBehind) faults << d.what + QStringLiteral(": 请假 without a leave request agreed");
+        // A member of staff's mark is a change on who made it, not a leave.
+        if (!d.requestBehind && !w.entriesSetByStaff.contains(d.signDorId)) faults << d.what + QStringLiteral(": 请假 without a leave request agreed");
     }
     return faults;
 }
@@ -403,7 +404,9 @@ QStringList agreedLeaveReadsLeave(const Walk& w, int& checked)
             if (l.stdId != a.stdId || l.state < 0 || !l.end.isValid() || l.begin > w.now) continue;
             if (l.begin < a.begin || l.end > a.end) continue;
             ++checked;
-            if (l.updUserId > 0 && l.updUserId != a.approverUserId) continue;
+            // A state set by a person later (the approver too, a leader who agreed a long leave
+            // and changes the lesson afterwards) is that person's change.
+            if ((l.updUserId > 0 && l.updUserId != a.approverUserId) || w.plansSetByStaff.contains(l.planId)) continue;
             if (l.state != 4)
                 faults << QStringLiteral("%1 reads %2 under %3").arg(lessonText(l)).arg(l.state).arg(a.what);
         }
@@ -524,6 +527,148 @@ QStringList nobodyInTwoPlaces(const Walk& w, int& checked)
     return faults;
 }
 
+// The agreed requests of a student that cover the half day of `moment`, agreed by `by`.
+bool agreedCovering(const Walk& w, qint64 stdId, const QDateTime& moment, const QDateTime& by)
+{
+    return std::any_of(w.agreedLeaves.cbegin(), w.agreedLeaves.cend(), [&](const AgreedLeave& a) {
+        return a.stdId == stdId && a.agreedAt <= by && leaveHolds(a.begin, a.end, moment);
+    });
+}
+
+// A lesson reads 请假 only within the half days of a request of its student agreed by the clock,
+// unless a member of staff set its state (a change the run made, or one a row names of somebody
+// who agreed no request of the student).
+QStringList noLeaveOutsideAgreedHalfDays(const Walk& w, int& checked)
+{
+    QStringList faults;
+    for (const LessonRow& l : lessonRowsOf(w)) {
+        if (l.state != 4 || l.begin > w.now || w.plansSetByStaff.contains(l.planId)) continue;
+        const bool anApprover = std::any_of(w.agreedLeaves.cbegin(), w.agreedLeaves.cend(), [&](const AgreedLeave& a) {
+            return a.stdId == l.stdId && a.approverUserId == l.updUserId;
+        });
+        if (l.updUserId > 0 && !anApprover) continue;
+        ++checked;
+        if (!agreedCovering(w, l.stdId, l.begin, w.now)) faults << lessonText(l) + QStringLiteral(" reads 请假 outside every agreed request's half days");
+    }
+    faults.removeDuplicates();
+    return faults;
+}
+bool someLessonOnLeave(const Walk& w)
+{
+    const QList<LessonRow> rows = lessonRowsOf(w);
+    return std::any_of(rows.cbegin(), rows.cend(), [&](const LessonRow& l) {
+        return l.state == 4 && l.begin <= w.now && !w.plansSetByStaff.contains(l.planId);
+    }) && !w.agreedLeaves.isEmpty();
+}
+
+// A sign route takes no sign of a student under a request agreed by then: it refuses it.
+QStringList noSignTakenUnderALeave(const Walk& w, int& checked)
+{
+    QStringList faults;
+    for (const SignTaken& s : w.signsTaken) {
+        ++checked;
+        if (agreedCovering(w, s.stdId, s.begin, s.at))
+            faults << QStringLiteral("student %1: %2 taken under an agreed leave").arg(s.stdId).arg(s.what);
+    }
+    return faults;
+}
+bool signsWereTaken(const Walk& w) { return !w.signsTaken.isEmpty(); }
+
+// Nobody signs one place while signed at another: no sign taken at a moment within the hours of
+// another place the student signed, a lesson, a night check or an activity held within one day.
+// An activity over several days holds nobody day and night, but its sign is a sign there: its
+// moment may not fall in another place's hours either.
+QStringList noSignWhileSignedElsewhere(const Walk& w, int& checked)
+{
+    QStringList faults;
+    for (const SignTaken& a : w.signsTaken) {
+        ++checked;
+        for (const SignTaken& b : w.signsTaken) {
+            const QString placeA = a.place.isEmpty() ? a.what : a.place;
+            const QString placeB = b.place.isEmpty() ? b.what : b.place;
+            if (a.stdId != b.stdId || placeA == placeB || b.begin.date() != b.end.date()) continue;
+            if (b.begin <= a.at && a.at < b.end)
+                faults << QStringLiteral("student %1: %2, within %3 (%4-%5)").arg(a.stdId).arg(a.what, b.what, b.begin.toString(kTimeFormat), b.end.toString(kTimeFormat));
+        }
+    }
+    return faults;
+}
+
+// No night check meets a lesson of a class it calls, on any day it spans, by the week's pattern
+// (the register makes each day from it): the days already made and the days to come alike.
+QStringList noCheckOverALesson(const Walk& w, int& checked)
+{
+    QStringList faults;
+    for (const NightCheck& c : w.checks) {
+        ++checked;
+        const QStringList classes = c.range.split(QLatin1Char(','), Qt::SkipEmptyParts);
+        for (QDate d = c.begin.date(); d <= c.end.date(); d = d.addDays(1)) {
+            for (const DemoSchool::ClassLesson& l : DemoSchool::weekLessons(d, w.demoDay, w.fixtureDir)) {
+                const bool itsClass = std::any_of(l.classIds.cbegin(), l.classIds.cend(), [&](qint64 id) { return classes.contains(QString::number(id)); });
+                if (itsClass && c.begin < QDateTime(l.day, l.end) && QDateTime(l.day, l.begin) < c.end)
+                    faults << QStringLiteral("check %1 (%2 to %3, classes %4) over course %5 %6 %7-%8")
+                                  .arg(c.id).arg(c.begin.toString(kTimeFormat), c.end.toString(kTimeFormat), c.range).arg(l.courseId)
+                                  .arg(l.day.toString(Qt::ISODate), l.begin.toString("HH:mm"), l.end.toString("HH:mm"));
+            }
+        }
+    }
+    faults.removeDuplicates();
+    return faults;
+}
+bool checksRead(const Walk& w) { return !w.checks.isEmpty(); }
+
+// 补签申请 offers a lesson only when its seat was not attended: no route reads it 已签到, 迟到,
+// 早退 or 请假.
+QStringList reSignOffersUnattendedSeats(const Walk& w, int& checked)
+{
+    QHash<qint64, QSet<qint64>> statesOf;
+    for (const LessonRow& l : lessonRowsOf(w)) {
+        if (l.planId > 0 && l.state >= 0) statesOf[l.planId] << l.state;
+    }
+    QStringList faults;
+    for (const Read& r : w.reads) {
+        if (!r.path.endsWith(QLatin1String("signCourseReqService/getCourseSignReqList"))) continue;
+        eachObject(r.data, [&](const QJsonObject& o) {
+            const qint64 plan = idOf(o, "stdPlanId");
+            if (plan <= 0 || !o.contains("beginTime")) return;
+            ++checked;
+            for (qint64 state : statesOf.value(plan)) {
+                if (state != 0)
+                    faults << QStringLiteral("plan %1 (%2 %3) offered as %4, read %5 elsewhere")
+                                  .arg(plan).arg(o.value("courseName").toString(), o.value("beginTime").toString()).arg(r.userId).arg(state);
+            }
+        });
+    }
+    faults.removeDuplicates();
+    return faults;
+}
+bool reSignsOffered(const Walk& w)
+{
+    for (const Read& r : w.reads) {
+        if (!r.path.endsWith(QLatin1String("signCourseReqService/getCourseSignReqList"))) continue;
+        bool any = false;
+        eachObject(r.data, [&](const QJsonObject& o) { any |= idOf(o, "stdPlanId") > 0 && o.contains("beginTime"); });
+        if (any) return true;
+    }
+    return false;
+}
+
+// A check entry reads 请假 exactly when a request of its student agreed by the clock covers the
+// check's half day, both ways, unless a member of staff set its state.
+QStringList checkLeaveIsTheAgreedRequests(const Walk& w, int& checked)
+{
+    QStringList faults;
+    for (const DormEntry& e : w.dormEntries) {
+        if (w.entriesSetByStaff.contains(e.signDorId)) continue;
+        ++checked;
+        const bool covered = agreedCovering(w, e.stdId, e.begin, w.now);
+        if (covered && e.signStatus != 2) faults << e.what + QStringLiteral(" reads %1 under an agreed request").arg(e.signStatus);
+        if (!covered && e.signStatus == 2) faults << e.what + QStringLiteral(" reads 请假 without an agreed request covering it");
+    }
+    return faults;
+}
+bool checkEntriesRead(const Walk& w) { return !w.dormEntries.isEmpty(); }
+
 // A request of the demo student agreed by the clock whose hours have begun within the term: every
 // walk reads his lessons of the term.
 bool leaveAgreedAndBegun(const Walk& w)
@@ -578,6 +723,12 @@ std::span<const Rule> schoolRules()
         {"nothing on a day the school is closed", nothingOnAClosedDay},
         {"no lesson on a weekend", noLessonOnAWeekend},
         {"nobody in two places at once", nobodyInTwoPlaces, somebodySigned},
+        {"no 请假 outside an agreed request's half days", noLeaveOutsideAgreedHalfDays, someLessonOnLeave},
+        {"no sign taken under an agreed leave", noSignTakenUnderALeave, signsWereTaken},
+        {"no sign while signed at another place", noSignWhileSignedElsewhere, signsWereTaken},
+        {"no check over a lesson of its classes", noCheckOverALesson, checksRead},
+        {"补签 offers only seats not attended", reSignOffersUnattendedSeats, reSignsOffered},
+        {"a check entry's 请假 is the agreed requests", checkLeaveIsTheAgreedRequests, checkEntriesRead},
     };
     return rules;
 }
@@ -590,7 +741,7 @@ const Rule* ruleNamed(const QString& name)
     return nullptr;
 }
 
-QStringList faultsOf(const Walk& w, const QStringList& ruleNames)
+QStringList faultsOf(const Walk& w, const QStringList& ruleNames, QHash<QString, qint64>* checkedBy)
 {
     QStringList faults;
     for (const QString& name : ruleNames) {
@@ -602,6 +753,7 @@ QStringList faultsOf(const Walk& w, const QStringList& ruleNames)
         if (rule->applies && !rule->applies(w)) continue;
         int checked = 0;
         for (const QString& f : rule->faults(w, checked)) faults << QStringLiteral("%1: %2").arg(name, f);
+        if (checkedBy) (*checkedBy)[name] += checked;
     }
     return faults;
 }
@@ -648,7 +800,7 @@ QString lessonKeyOf(const QJsonObject& o)
     return QStringLiteral("%1|%2|%3").arg(o.value("courseName").toString(), o.value("beginTime").toString(), o.value("classroomName").toString());
 }
 
-QStringList verdictOf(const Walk& w)
+QStringList verdictOf(const Walk& w, QHash<QString, qint64>* checkedBy)
 {
     QStringList verdict;
     if (!w.unread.isEmpty()) verdict << QStringLiteral("reads failed: ") + w.unread.join(QStringLiteral("; "));
@@ -659,6 +811,7 @@ QStringList verdictOf(const Walk& w)
         if (rule.applies && !rule.applies(w)) continue;
         int checked = 0;
         const QStringList faults = rule.faults(w, checked);
+        if (checkedBy) (*checkedBy)[QString::fromUtf8(rule.name)] += checked;
         if (checked == 0) unfed << QString::fromUtf8(rule.name);
         if (!faults.isEmpty())
             verdict << QStringLiteral("%1 (%2): %3").arg(QString::fromUtf8(rule.name)).arg(faults.size()).arg(faults.mid(0, 5).join(QStringLiteral("; ")));

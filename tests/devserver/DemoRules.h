@@ -9,8 +9,10 @@
 // check per person and per class at a time, what staff changed before midnight kept on its day,
 // one role per person, a lesson on every day of the term the school was open (a weekday), an
 // agreed request's lessons read 请假 in every route that lists them, no evaluation from a seat not
-// attended, nothing on a day the school is closed, no lesson on a weekend, and nobody in two
-// places at once. Every rule says
+// attended, nothing on a day the school is closed, no lesson on a weekend, nobody in two places
+// at once, no 请假 outside an agreed request's half days, no sign taken under an agreed leave, no
+// check over a lesson of its classes on any day, 补签 offering only seats not attended, and a check
+// entry's 请假 exactly the agreed requests. Every rule says
 // how many items the walk gave it; the walk's verdict fails a walk that read too little, a read a
 // collector needed that failed, a rule given nothing, and every fault a rule finds.
 //
@@ -88,6 +90,7 @@ struct SignedLesson {
 struct DormLeave {
     QString what;
     bool requestBehind = false;
+    qint64 signDorId = 0;
 };
 
 // A lesson as a list shows it: who read it where, and its begin.
@@ -144,8 +147,27 @@ struct Presence {
     QDateTime begin, end;
 };
 
+// A sign a route answered as taken (a run's step): whose, of what, its hours, and when.
+struct SignTaken {
+    qint64 stdId = 0;
+    QString what;
+    QDateTime begin, end;
+    QDateTime at;
+    QString place;   // the lesson, check or activity signed ("check 7001"); empty: `what`
+};
+
+// A night check's entry as the check world holds it, as of the clock.
+struct DormEntry {
+    QString what;
+    qint64 signDorId = 0;
+    qint64 stdId = 0;
+    qint64 signStatus = 0;   // 0 未签到, 1 已签到, 2 请假
+    QDateTime begin;         // its check's
+};
+
 struct Walk {
     QDateTime now;
+    QString fixtureDir;
     // The server's clock once the walk's reads were answered: the clock runs on while a walk reads,
     // so a record made during the walk (a classmate's sign) may be dated after `now` but not after this.
     QDateTime readTo;
@@ -168,6 +190,12 @@ struct Walk {
     QHash<qint64, QSet<QString>> actors;  // user id -> the names a record gives its actor
     QList<AgreedLeave> agreedLeaves;   // every request agreed by the clock
     QList<Presence> presences;      // activities and night checks signed
+    QList<DormEntry> dormEntries;   // every entry of the checks begun by the clock
+    // What a run did that a rule reads: the signs its routes took, the check entries and the
+    // lesson plans a member of staff set a state of (or a re-sign decided).
+    QList<SignTaken> signsTaken;
+    QSet<qint64> entriesSetByStaff;
+    QSet<qint64> plansSetByStaff;
     QStringList unread;             // reads a collector needed that failed
     // The lessons the reads list, as the rules gathered them from `lessonRowsOfReads` reads.
     mutable std::shared_ptr<const void> lessonRows;
@@ -191,12 +219,14 @@ std::span<const Rule> schoolRules();
 const Rule* ruleNamed(const QString& name);
 // The faults of the named rules that apply to `w`, each prefixed with its rule's name; a rule
 // given nothing to check finds nothing (a walk of a few routes feeds only some).
-QStringList faultsOf(const Walk& w, const QStringList& ruleNames);
+// `checked`, when given, adds what each rule checked to its count by name.
+QStringList faultsOf(const Walk& w, const QStringList& ruleNames, QHash<QString, qint64>* checked = nullptr);
 
 // What makes a walk fail: a read a collector needed that failed, a walk that read too little to
 // be the school's (an empty walk among them), a rule that applies and was given nothing, and the
-// faults of every rule. Empty: the walk holds.
-QStringList verdictOf(const Walk& w);
+// faults of every rule. Empty: the walk holds. `checked`, when given, adds what each rule
+// checked to its count by name.
+QStringList verdictOf(const Walk& w, QHash<QString, qint64>* checked = nullptr);
 // A walk of the school reads at least this many replies: every route as every account gives
 // 734 on the term's first night and about 880 later in the term.
 constexpr int kLeastReads = 600;
@@ -220,6 +250,11 @@ struct School {
     DevServer server;
 };
 std::unique_ptr<School> schoolAt(const QDateTime& start);
+// A route that only reads, by its method's name ("get…", "query…", "list…", "check…").
+bool readsOnly(const QString& path);
+// The server's own routes that change a record: every route of its table that is not a read by
+// its name (the pictures and pages it serves left out). A route added to the server is here at once.
+QStringList changingRoutes(const DevServer& server);
 // A read of a route as its handler answers it in process, for the session of `userId` (the walks
 // make thousands; the runs take their actions over the app's protocol).
 Got readAs(School& s, qint64 userId, const QString& path, const QJsonObject& params);

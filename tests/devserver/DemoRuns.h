@@ -26,7 +26,7 @@
 namespace demoworld::runs {
 
 enum class Act {
-    SignStart,      // the student signs a lesson of today at its start
+    SignStart,      // a student signs a lesson of today at its start (now and then by a photo after)
     SignEnd,        // and at its end
     StaffChange,    // the teacher or the counselor sets a student's state in a lesson
     LeaveAsk,       // the student asks for leave: a morning, an afternoon or a day
@@ -34,10 +34,19 @@ enum class Act {
     ReSignAsk,      // the student asks for a re-sign of a lesson offered
     ReSignDecide,   // the teacher agrees or refuses one
     Evaluate,       // the student evaluates a lesson of today, once it opens
-    CheckPublish,   // the teacher publishes a night check for the demo class tonight
-    CheckSign,      // the student signs a night check in its window
-    ActivityJoin,   // the student signs up for an activity's role
-    ActivitySign,   // the student signs an activity held
+    CheckPublish,   // the teacher publishes a night check: tonight, tomorrow or later in the term
+    CheckSign,      // a student signs a night check in its window (now and then by a photo after)
+    ActivityJoin,   // a student signs up for an activity's role
+    ActivitySign,   // a student signs an activity held (by a photo after a wrong answer now and then)
+    CheckEdit,      // the teacher moves a check of his not ended, to another hour or day
+    CheckDelete,    // the teacher deletes a check of his not ended
+    CheckMark,      // the publisher or the counselor sets a student's state in a check
+    LeaderChange,   // the academy or the school leader sets a student's state in a lesson
+    PastChange,     // the teacher or the counselor changes a lesson of a day before today
+    ActivityLeave,  // a student leaves an activity signed up for
+    ActivityCancel, // its creator cancels an activity
+    DormReSignAsk,  // a student asks to re-sign a check missed
+    DormReSignDecide, // the counselor agrees or refuses one
     ClockOn,        // the clock moves on some minutes
     ClockMidnight,  // across midnight into the next day
     ClockWeekend,   // into the next Saturday or Sunday
@@ -64,6 +73,27 @@ QDateTime startOf(quint64 seed);
 // The rules a small walk after each step feeds.
 QStringList stepRules();
 
+// What a set of runs did: how often each route that changes a record was taken (answered as done)
+// and refused, and how many items each rule checked, over every walk of the runs.
+struct Tally {
+    int runs = 0;
+    QHash<QString, int> taken;      // by path
+    QHash<QString, int> refused;
+    QHash<QString, qint64> checked; // by rule
+    void add(const Tally& other);
+    // The table as printed after a set of seeds.
+    QString told() const;
+};
+
+// The routes of the server's table that change a record and that the runs leave on purpose, each
+// with the reason.
+const QHash<QString, QString>& routesNotRun();
+// The rules the runs leave unfed on purpose, each with the reason (another suite feeds them).
+const QHash<QString, QString>& rulesNotFed();
+// What a tally lacks: each route of `changing` (the server's) neither taken nor named in
+// routesNotRun, each rule of `rules` that checked nothing and is not named in rulesNotFed.
+QStringList lacking(const Tally& t, const QStringList& changing, const QStringList& rules);
+
 struct Outcome {
     int failedAt = -2;        // -2: passed; -1: the school as started; n: after step n; size(): the whole walk at the end
     QStringList faults;       // each prefixed with its rule's name
@@ -75,7 +105,8 @@ struct Outcome {
 
 // Runs `steps` on a school started at `start`, checking after each; the whole walk at the end when
 // `wholeWalk`; the first faults end the run.
-Outcome run(const QDateTime& start, const Steps& steps, bool wholeWalk);
+// `tally`, when given, adds what the run did to it.
+Outcome run(const QDateTime& start, const Steps& steps, bool wholeWalk, Tally* tally = nullptr);
 
 // The shortest run of `steps` found that still fails: the prefix to the failing step, then steps
 // dropped while the run still fails. `failsAt` runs some steps and says where they fail (nullopt:

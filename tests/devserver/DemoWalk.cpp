@@ -23,14 +23,25 @@
 
 namespace demoworld::schoolrules {
 
-namespace {
-
 // A route that only reads, by its method's name.
 bool readsOnly(const QString& path)
 {
     static const QRegularExpression reads(QStringLiteral("^(get|query|find|list|search|load|count|is|check)"));
     return reads.match(path.section(QLatin1Char('/'), -1)).hasMatch();
 }
+
+QStringList changingRoutes(const DevServer& server)
+{
+    QStringList paths;
+    for (const QString& p : server.handlerPaths()) {
+        // The pictures and pages the server hands out, and the files uploaded, are served, never changed.
+        if (server.handler(p) && !readsOnly(p) && !p.contains(QLatin1String("static/")) && !p.section(QLatin1Char('/'), -1).contains(QLatin1Char('.')))
+            paths << p;
+    }
+    return paths;
+}
+
+namespace {
 
 // Every service route the demo serves: its handlers and its fixture files.
 QStringList readRoutes(const DevServer& server)
@@ -328,6 +339,8 @@ void readLeave(School& s, Walk& w)
         const DormCheckWorld::Check c = dorm->check(rpt);
         if (c.begin > w.now) continue;
         for (const DormCheckWorld::Entry& e : dorm->entriesOf(rpt)) {
+            w.dormEntries << DormEntry{QStringLiteral("check %1 (%2) entry %3 of %4").arg(rpt).arg(c.begin.toString(kTimeFormat)).arg(e.signDorId).arg(e.stdName),
+                                       e.signDorId, e.stdId, e.signStatus, c.begin};
             if (e.signStatus == 1 && e.stdId == DemoAccounts::kStudentRecordId)
                 w.presences << Presence{e.stdId, QStringLiteral("check %1").arg(rpt), c.begin, c.end};
             if (e.signStatus != 2) continue;
@@ -336,7 +349,8 @@ void readLeave(School& s, Walk& w)
                 return r.stdId == e.stdId && r.leaveStatusId == 2 && !r.steps.isEmpty() && r.steps.last().dealTime <= w.now
                        && (leaveHolds(r.beginTime, r.endTime, c.begin) || leaveHolds(r.beginTime, r.endTime, c.end.addSecs(-1)));
             });
-            w.dormLeave << DormLeave{QStringLiteral("check %1 %2 %3").arg(rpt).arg(e.stdName, c.begin.toString(kTimeFormat)), behind};
+            w.dormLeave << DormLeave{QStringLiteral("check %1 %2 %3").arg(rpt).arg(e.stdName, c.begin.toString(kTimeFormat)), behind,
+                                     e.signDorId};
         }
     }
 }
@@ -695,6 +709,7 @@ void walkTouched(School& s, Walk& w, const QList<qint64>& stdIds)
 {
     s.server.clock().tick();
     w.now = s.server.clock().now();
+    w.fixtureDir = s.server.fixtureDir();
     w.demoDay = LessonRegister::of(s.server)->demoDay();
     for (qint64 stdId : stdIds) readStudentAsLeaders(s, w, stdId);
     readTeacherToday(s, w);
@@ -702,6 +717,13 @@ void walkTouched(School& s, Walk& w, const QList<qint64>& stdIds)
     readLeave(s, w);
     readStudentSignsAndTimetable(s, w);
     readStudentsOwn(s, w);
+    // The lessons 补签申请 offers each of them who logs in.
+    for (qint64 stdId : stdIds) {
+        const std::optional<DemoSchool::Student> who = DemoSchool::studentOfRecord(stdId, s.server.fixtureDir());
+        const std::optional<DemoAccounts::Account> account = who ? DemoAccounts::find(who->userId) : std::nullopt;
+        if (account && account->isStudent())
+            needList(s, w, who->userId, "signCourseReqService/getCourseSignReqList", {{"stdId", stdId}}, "courseSignReqList");
+    }
     w.readTo = s.server.clock().now();
 }
 
@@ -709,6 +731,7 @@ void walkAt(School& s, Walk& w)
 {
     s.server.clock().tick();
     w.now = s.server.clock().now();
+    w.fixtureDir = s.server.fixtureDir();
     w.demoDay = LessonRegister::of(s.server)->demoDay();
     readRoutesAsEveryone(s, w);
     readEveryClassesDay(s, w);

@@ -153,7 +153,24 @@ private:
                         {{"rows", QJsonArray{QJsonObject{{"stdPlanId", 9102}, {"isEvaluate", 1}, {"courseName", "大学英语"},
                                                          {"beginTime", "2026-12-14 10:00:00"}}}}}};
         w.presences << Presence{501, "心理健康讲座", QDateTime(QDate(2026, 12, 14), QTime(14, 0)), QDateTime(QDate(2026, 12, 14), QTime(16, 0))};
+        // The morning's lesson signed by its route; 补签申请 offering 12-14's evening not attended;
+        // a classmate away for the afternoon and evening of 12-15 by the form's times, her check
+        // entry of that night on leave, the demo student's of tonight not signed yet.
+        w.signsTaken << SignTaken{501, "高等数学 12-16 08:00", QDateTime(day, QTime(8, 0)), QDateTime(day, QTime(9, 40)), QDateTime(day, QTime(7, 50))};
+        w.reads << Read{20004, "rptCourseSignSchHisService/getStdSignDetail",
+                        {{"stdSignDetailList", QJsonArray{lessonRow(9103, "数据结构", "2026-12-14 19:00:00", "2026-12-14 20:40:00", 0, 0)}}}}
+                << Read{10001, "signCourseReqService/getCourseSignReqList",
+                        {{"courseSignReqList", QJsonArray{offer(9103, "数据结构", "2026-12-14 19:00:00")}}}};
+        w.agreedLeaves << AgreedLeave{"request 9102", 511, QDateTime(QDate(2026, 12, 15), QTime(12, 30)),
+                                      QDateTime(QDate(2026, 12, 15), QTime(23, 59, 59)), QDateTime(QDate(2026, 12, 15), QTime(9, 0)), 20002};
+        w.dormEntries << DormEntry{"check 7011 entry 8101 of 王雨桐", 8101, 511, 2, QDateTime(QDate(2026, 12, 15), QTime(21, 30))}
+                      << DormEntry{"check 7001 entry 8001 of 李晓明", 8001, 501, 0, QDateTime(day, QTime(21, 30))};
         return w;
+    }
+    // A lesson as 补签申请 offers it.
+    static QJsonObject offer(qint64 plan, const char* course, const char* begin)
+    {
+        return QJsonObject{{"stdPlanId", plan}, {"courseName", course}, {"beginTime", begin}};
     }
     // A lesson of the demo student as a list shows it: its plan, course, times, state, who set it
     // and its start sign.
@@ -267,6 +284,62 @@ private:
                     {"a lesson in the National Day week", add("2026-10-07")},
                     {"a lesson on a Saturday", add("2026-11-14")},
                     {"a lesson on a Sunday", add("2026-11-15")}};
+        }
+        {   // one source for each fact: the agreed requests by their half days, the checks by the week's lessons
+            const auto rowRead = [readOf](QJsonObject row) { return [=](Walk& w) { readOf(w, {{"stdSignDetailList", QJsonArray{row}}}); }; };
+            const QDate day(2026, 12, 16);
+            ways["no 请假 outside an agreed request's half days"] = Breaking{
+                {"the afternoon of a morning's request read 请假 by its approver",
+                 rowRead(lessonRow(9106, "大学物理", "2026-12-15 14:00:00", "2026-12-15 15:40:00", 4, 20002))},
+                {"a request ended at 12:30 (上午) read 请假 over the afternoon",
+                 [](Walk& w) {
+                     w.agreedLeaves << AgreedLeave{"request 9103", 501, QDateTime(QDate(2026, 12, 14), QTime(0, 0)), QDateTime(QDate(2026, 12, 14), QTime(12, 30)),
+                                                   QDateTime(QDate(2026, 12, 13), QTime(18, 0)), 20002};
+                     w.reads << Read{20002, "some/route",
+                                     {{"stdSignDetailList", QJsonArray{lessonRow(9107, "大学物理", "2026-12-14 14:00:00", "2026-12-14 15:40:00", 4, 20002)}}}};
+                 }},
+                {"请假 with nobody named and no request",
+                 rowRead(lessonRow(9108, "大学英语", "2026-12-16 10:00:00", "2026-12-16 11:40:00", 4, 0))}};
+            ways["no sign taken under an agreed leave"] = Breaking{
+                {"a lesson signed in a morning on leave",
+                 [](Walk& w) {
+                     w.signsTaken << SignTaken{501, "高等数学 12-15 08:00", QDateTime(QDate(2026, 12, 15), QTime(8, 0)),
+                                               QDateTime(QDate(2026, 12, 15), QTime(9, 40)), QDateTime(QDate(2026, 12, 15), QTime(7, 55))};
+                 }},
+                {"a check signed on an evening on leave",
+                 [](Walk& w) {
+                     w.signsTaken << SignTaken{511, "check 7011", QDateTime(QDate(2026, 12, 15), QTime(21, 30)),
+                                               QDateTime(QDate(2026, 12, 15), QTime(22, 30)), QDateTime(QDate(2026, 12, 15), QTime(21, 40))};
+                 }}};
+            ways["no sign while signed at another place"] = Breaking{
+                {"an activity over days signed a minute after a check",
+                 [day](Walk& w) {
+                     w.signsTaken << SignTaken{501, "check 7001 at 21:34", QDateTime(day, QTime(21, 30)), QDateTime(day, QTime(22, 30)), QDateTime(day, QTime(21, 34))}
+                                  << SignTaken{501, "数学建模培训 at 21:35", QDateTime(day.addDays(-2), QTime(9, 0)), QDateTime(day.addDays(5), QTime(21, 0)),
+                                               QDateTime(day, QTime(21, 35))};
+                 }},
+                {"a check signed during the morning's lesson",
+                 [day](Walk& w) {
+                     w.signsTaken << SignTaken{501, "check 7104 at 08:30", QDateTime(day, QTime(8, 20)), QDateTime(day, QTime(8, 50)), QDateTime(day, QTime(8, 30))};
+                 }}};
+            ways["no check over a lesson of its classes"] = Breaking{
+                {"a check tomorrow over the day's lessons",
+                 [day](Walk& w) { w.checks << NightCheck{7104, 601, "301", QDateTime(day.addDays(1), QTime(8, 0)), QDateTime(day.addDays(1), QTime(17, 0))}; }},
+                {"a check over midnight into the next morning's lesson",
+                 [day](Walk& w) { w.checks << NightCheck{7105, 601, "303,301", QDateTime(day, QTime(23, 40)), QDateTime(day.addDays(1), QTime(8, 10))}; }},
+                {"a check of today over the evening's lesson",
+                 [day](Walk& w) { w.checks << NightCheck{7106, 602, "301", QDateTime(day, QTime(19, 30)), QDateTime(day, QTime(20, 0))}; }}};
+            ways["补签 offers only seats not attended"] = Breaking{
+                {"a seat signed offered",
+                 [](Walk& w) { w.reads << Read{10001, "signCourseReqService/getCourseSignReqList", {{"courseSignReqList", QJsonArray{offer(9102, "大学英语", "2026-12-14 10:00:00")}}}}; }},
+                {"a seat on leave offered",
+                 [](Walk& w) { w.reads << Read{10001, "signCourseReqService/getCourseSignReqList", {{"courseSignReqList", QJsonArray{offer(9101, "高等数学", "2026-12-15 08:00:00")}}}}; }},
+                {"a seat the teacher set to 迟到 offered",
+                 rowRead(lessonRow(9103, "数据结构", "2026-12-14 19:00:00", "2026-12-14 20:40:00", 2, 20001))}};
+            ways["a check entry's 请假 is the agreed requests"] = Breaking{
+                {"an entry under an agreed request not on leave", [](Walk& w) { w.dormEntries[0].signStatus = 0; }},
+                {"an entry under an agreed request signed", [](Walk& w) { w.dormEntries[0].signStatus = 1; }},
+                {"an entry on leave without a request", [](Walk& w) { w.dormEntries[1].signStatus = 2; }}};
         }
         {   // the new rules: a lesson row, an evaluation row and a held item as a route lists them
             const auto rowRead = [readOf](QJsonObject row) { return [=](Walk& w) { readOf(w, {{"stdSignDetailList", QJsonArray{row}}}); }; };

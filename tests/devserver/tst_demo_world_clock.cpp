@@ -394,10 +394,16 @@ private slots:
             }
             return out;
         };
+        // Both clocks held at `then` while they are read: beside a heavy load the seconds between
+        // the two reads would pass a classmate's sign moment in one server and not in the other.
         const auto runOn = startedAt(start);
-        runOn->clock().setNow(then);
+        runOn->clock().hold(then);
         const QHash<QString, QString> ranOn = texts(*runOn);
-        const auto fresh = startedAt(then);
+        auto fresh = std::make_unique<DevServer>();
+        fresh->setFixtureDir(QStringLiteral(SA_DEVSERVER_FIXTURES));
+        fresh->clock().hold(then);
+        QVERIFY(DemoData::seed(*fresh));
+        QVERIFY(fresh->listen() != 0);
         const QHash<QString, QString> startedThen = texts(*fresh);
         QVERIFY(!startedThen.isEmpty());
         for (auto it = startedThen.begin(); it != startedThen.end(); ++it) {
