@@ -4,6 +4,7 @@
 #include "devserver/DemoSchool.h"
 #include "devserver/DevServer.h"
 #include "devserver/DormCheckWorld.h"
+#include "devserver/LessonRegister.h"
 
 #include <QJsonArray>
 #include <QMutexLocker>
@@ -406,9 +407,10 @@ QList<ReSignWorld::DormRequest> ReSignWorld::dormRequests() const
 
 bool ReSignWorld::offered(const ReSignLesson& l) const
 {
-    // Today's lessons that have begun, read neither signed nor on leave, with no pending request.
-    return l.stdPlanId != 0 && l.begin.date() == m_now.date() && l.begin <= m_now && l.signStatus != 1
-           && l.signStatus != 4 && !coursePending(l.stdPlanId);
+    // Today's lessons that have begun, not attended by the one rule of attendance (a 迟到 or 早退
+    // counts as attended, as for evaluation) nor on leave, with no pending request.
+    return l.stdPlanId != 0 && l.begin.date() == m_now.date() && l.begin <= m_now
+           && !LessonRegister::attendedState(l.signStatus) && l.signStatus != 4 && !coursePending(l.stdPlanId);
 }
 
 bool ReSignWorld::coursePending(qint64 stdPlanId) const

@@ -4,7 +4,8 @@
 // "signDormitorySupplementService"), and the teachers' and counselors' decisions on them.
 //
 // Course: the lessons are the course sign world's plans (the school's one timetable): the demo
-// student's lessons of today that have begun and read neither signed nor on leave are offered
+// student's lessons of today that have begun, were not attended (LessonRegister::attendedState,
+// the rule evaluation reads: 迟到 and 早退 count as attended) and are not on leave are offered
 // unless a request for them is pending; a request goes to the lesson's teacher, and a teacher's
 // agreement signs the plan in the course sign world (its lists, history and reports). Dormitory:
 // the demo student's sign entries of the dormitory check world whose check ended today and whose

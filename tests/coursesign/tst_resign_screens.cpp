@@ -95,8 +95,8 @@ class TstResignScreens : public QObject, public ScreenStack {
             return true;
         });
     }
-    // The list with its three rows of the seeded world.
-    StuAgainSignNowViewController* openList(ScreenDriver& ui, int rows = 4)
+    // The list with its three rows of the seeded world: 高等数学 and 数据结构, then the check.
+    StuAgainSignNowViewController* openList(ScreenDriver& ui, int rows = 3)
     {
         auto* list = new StuAgainSignNowViewController;
         ui = show(list);
@@ -184,11 +184,11 @@ private slots:
             QString time, person;
         };
         const QList<Row> rows{
-            // The course sign world's lessons of today that have begun and are not signed (the
+            // The course sign world's lessons of today that have begun and were not attended (the
             // afternoon's are signed or on leave), then the check that has ended. 大学英语 has its
-            // start sign alone, and its end window has closed: it reads 早退 as everywhere else.
+            // start sign alone and its end window has closed: it reads 早退, which counts as
+            // attended (as for evaluation), so it is not offered.
             {"高等数学", "未签到", Palette::alarm(), "上午 08:00-09:40", "王芳"},
-            {"大学英语", "早退", Palette::textLight(), "上午 10:00-11:40", "王芳"},
             {"数据结构", "未签到", Palette::alarm(), "下午 19:00-20:40", "李娜"},
             {"寝室签到", "未签到", Palette::alarm(), "下午 21:00-21:30", "王芳发布"},
         };
@@ -200,7 +200,7 @@ private slots:
             QCOMPARE(cell->stateBackView()->color(), rows[i].color);
             QCOMPARE(rsText(cell->timeLabel()), rows[i].time);
             QCOMPARE(rsText(cell->personLabel()), rows[i].person);
-            QCOMPARE(cell->cellKind, i < 3 ? QStringLiteral("ke") : QStringLiteral("cq"));
+            QCOMPARE(cell->cellKind, i < 2 ? QStringLiteral("ke") : QStringLiteral("cq"));
             QVERIFY(cell->againSignBtn()->isEnabled());
             QCOMPARE(list->heightForRowAtIndexPath(list->myTableView(), NSIndexPath::indexPathForRow(i, 0)), 88.0);
         }
@@ -257,7 +257,7 @@ private slots:
         QVERIFY(ui.waitForText(QStringLiteral("课程数据异常")));
         QVERIFY(TestSupport::settle());
         QCOMPARE(server.requestCount(kRsDormList), 0);
-        QCOMPARE(list->rowCount(), 4);
+        QCOMPARE(list->rowCount(), 3);
         QVERIFY(ui.waitForTextGone(QStringLiteral("课程数据异常")));
 
         server.removeHandler(kRsList);
@@ -270,8 +270,8 @@ private slots:
         list->viewWillAppear(false);
         QVERIFY(ui.waitForText(QStringLiteral("查寝数据异常")));
         QCOMPARE(server.requestCount(kRsList), 1);
-        QCOMPARE(list->rowCount(), 4);
-        QCOMPARE(rsText(listCell(list, 3)->courseLabel()), QStringLiteral("寝室签到"));
+        QCOMPARE(list->rowCount(), 3);
+        QCOMPARE(rsText(listCell(list, 2)->courseLabel()), QStringLiteral("寝室签到"));
     }
 
     // Nothing offered: no rows, the line hidden and the empty text. A user without a student
@@ -386,8 +386,8 @@ private slots:
         QCOMPARE(server.lastRequest(kRsSave)->params,
                  QJsonObject({{"stdPlanId", CourseSignWorld::kStartSignPlan}, {"reqReason", QStringLiteral("手机没电")}}));
         // Back on the list: loaded again, the lesson asked for is no longer offered.
-        QVERIFY(TestSupport::waitFor([&] { return list->rowCount() == 3; }));
-        QCOMPARE(rsText(listCell(list, 0)->courseLabel()), QStringLiteral("大学英语"));
+        QVERIFY(TestSupport::waitFor([&] { return list->rowCount() == 2; }));
+        QCOMPARE(rsText(listCell(list, 0)->courseLabel()), QStringLiteral("数据结构"));
     }
 
     // Any failure: "申请发送失败" (never the server's text), the text kept, "申请" usable again;
@@ -537,7 +537,7 @@ private slots:
         server.setHandler(kRsDormHistory, [](const DevRequest&) { return DevReply::failure(5211, QStringLiteral("记录读取失败")); });
         auto* list = new StuAgainSignNowViewController;
         ScreenDriver ui = show(list);
-        QVERIFY(TestSupport::waitFor([&] { return list->rowCount() == 4; }));
+        QVERIFY(TestSupport::waitFor([&] { return list->rowCount() == 3; }));
         QVERIFY(ui.tap(list->hisButton()));
         auto* his = top<StuAgainSignHistoryViewController>();
         QVERIFY(his);
@@ -588,14 +588,16 @@ private slots:
         ScreenDriver ui;
         StuAgainSignNowViewController* list = openList(ui);
         QVERIFY(list);
-        StuAgainSignTextEditerViewController* editor = openEditor(ui, list, 1);
+        // 高等数学, the lesson of the teacher the count below reads.
+        StuAgainSignTextEditerViewController* editor = openEditor(ui, list, 0);
         QVERIFY(editor);
+        QCOMPARE(editor->stdPlanId(), CourseSignWorld::kStartSignPlan);
         type(editor, QStringLiteral("迟到是因为电梯故障"));
         QVERIFY(ui.tapText(QStringLiteral("申请")));
         QVERIFY(top<StuAgainSignNowViewController>() == list);
-        QVERIFY(TestSupport::waitFor([&] { return list->rowCount() == 3; }));
+        QVERIFY(TestSupport::waitFor([&] { return list->rowCount() == 2; }));
 
-        editor = openEditor(ui, list, 2);
+        editor = openEditor(ui, list, 1);
         QVERIFY(editor);
         QCOMPARE(editor->VCKind(), QStringLiteral("cq"));
         QCOMPARE(editor->signDorId(), DormCheckWorld::kEndedEntry);
@@ -603,14 +605,14 @@ private slots:
         type(editor, QStringLiteral("门禁故障"));
         QVERIFY(ui.tapText(QStringLiteral("申请")));
         QVERIFY(top<StuAgainSignNowViewController>() == list);
-        QVERIFY(TestSupport::waitFor([&] { return list->rowCount() == 2; }));
+        QVERIFY(TestSupport::waitFor([&] { return list->rowCount() == 1; }));
 
         QVERIFY(ui.tap(list->hisButton()));
         auto* his = top<StuAgainSignHistoryViewController>();
         QVERIFY(his);
         QVERIFY(TestSupport::waitFor([&] { return his->rowCount() == 5; }));
         auto* newest = historyCell<StuAgainSignTheCourseTableViewCell>(his, 0);
-        QCOMPARE(rsText(newest->courseNameL()), QStringLiteral("大学英语"));
+        QCOMPARE(rsText(newest->courseNameL()), QStringLiteral("高等数学"));
         QCOMPARE(rsText(newest->theChuLiState()), QStringLiteral("处理中"));
         QCOMPARE(rsText(newest->shenQingYuanTextL()), QStringLiteral("迟到是因为电梯故障"));
         QVERIFY(ui.tap(his->dormitorySignBtn()));
@@ -637,17 +639,19 @@ private slots:
         ScreenDriver ui;
         StuAgainSignNowViewController* list = openList(ui);
         QVERIFY(list);
-        StuAgainSignTextEditerViewController* editor = openEditor(ui, list, 1);
+        // 高等数学, the lesson of the teacher who decides below.
+        StuAgainSignTextEditerViewController* editor = openEditor(ui, list, 0);
         QVERIFY(editor);
+        QCOMPARE(editor->stdPlanId(), CourseSignWorld::kStartSignPlan);
         type(editor, QStringLiteral("课前手机没电"));
         QVERIFY(ui.tapText(QStringLiteral("申请")));
-        QVERIFY(TestSupport::waitFor([&] { return list->rowCount() == 3; }));
-        editor = openEditor(ui, list, 2);
+        QVERIFY(TestSupport::waitFor([&] { return list->rowCount() == 2; }));
+        editor = openEditor(ui, list, 1);
         QVERIFY(editor);
         QCOMPARE(editor->VCKind(), QStringLiteral("cq"));
         type(editor, QStringLiteral("宿管记录有误"));
         QVERIFY(ui.tapText(QStringLiteral("申请")));
-        QVERIFY(TestSupport::waitFor([&] { return list->rowCount() == 2; }));
+        QVERIFY(TestSupport::waitFor([&] { return list->rowCount() == 1; }));
         qint64 courseReq = 0, dormReq = 0;
         for (const auto& r : world->courseRequests())
             if (r.reqReason == QStringLiteral("课前手机没电")) courseReq = r.reqId;

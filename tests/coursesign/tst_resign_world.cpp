@@ -8,6 +8,7 @@
 #include "devserver/DemoAccounts.h"
 #include "devserver/DevServer.h"
 #include "devserver/DormCheckWorld.h"
+#include "devserver/LessonRegister.h"
 #include "devserver/ReSignWorld.h"
 #include "sign/resign/AddSignDormitoryReServiceTool.h"
 #include "foundation/store/AppConfig.h"
@@ -203,6 +204,50 @@ private slots:
         QVERIFY(wait(agreed) && agreed.ok);
         QCOMPARE(world->dormRequest(7201)->dealStatus, 2);
         QCOMPARE(dorm->entry(DormCheckWorld::kPastEntries + 1).signStatus, 1);
+    }
+
+    // 补签申请 offers a lesson of today only when it was not attended by the one rule of attendance
+    // (the rule evaluation reads: 已签到, 迟到 and 早退 attended) and is not on leave: the list and
+    // the request agree. The morning's 高等数学, never signed as seeded, is set as a row says.
+    void offeredByAttendance_data()
+    {
+        QTest::addColumn<qint64>("state");   // -1: as the signs give
+        QTest::addColumn<bool>("startSign");
+        QTest::addColumn<bool>("offered");
+        QTest::newRow("never signed") << qint64(-1) << false << true;
+        QTest::newRow("未签到 set") << qint64(0) << false << true;
+        QTest::newRow("start sign only: 早退") << qint64(-1) << true << false;
+        QTest::newRow("已签到 set") << qint64(1) << false << false;
+        QTest::newRow("迟到 set") << qint64(2) << false << false;
+        QTest::newRow("早退 set") << qint64(3) << false << false;
+        QTest::newRow("请假 set") << qint64(4) << false << false;
+    }
+    void offeredByAttendance()
+    {
+        QFETCH(qint64, state);
+        QFETCH(bool, startSign);
+        QFETCH(bool, offered);
+        const qint64 plan = CourseSignWorld::kStartSignPlan;
+        QVERIFY(termRegister->change(plan, [&](LessonRegister::Seat& s) {
+            if (startSign) s.firstSign = QDateTime(QDate(2026, 12, 14), QTime(7, 55));
+            s.setState = state;
+            if (state >= 0) s.stateBy = DemoAccounts::kTeacher;
+        }));
+        const std::optional<LessonRegister::Reading> read = termRegister->readPlan(plan, server.clock().now());
+        QVERIFY(read);
+        QCOMPARE(!LessonRegister::attendedState(read->state) && read->state != 4, offered);
+
+        as(DemoAccounts::kStudent);
+        Got list, save;
+        Course::studentGetCourseSignReqListStdId(DemoAccounts::kStudentRecordId, into<StdCourseReSignList>(list), failed(list));
+        QVERIFY(wait(list) && list.ok);
+        bool listed = false;
+        for (const QJsonValue& l : list.value.toObject().value("courseSignReqList").toArray())
+            listed |= qint64(l.toObject().value("stdPlanId").toDouble()) == plan;
+        QCOMPARE(listed, offered);
+        Course::studentSaveCourseSignReqStdPlanId(plan, QStringLiteral("x"), json(save), failed(save));
+        QVERIFY(wait(save));
+        QCOMPARE(save.ok, offered);
     }
 
     // A student reads and asks only for themself, and not twice for one item.
