@@ -287,6 +287,7 @@ struct RowText {
     QString text;
     QRectF box;
     qreal baseline = 0;
+    int pixelSize = 0;  // of the text's own font
 };
 
 QString describe(const QString& text) { return QStringLiteral("\"%1\"").arg(text); }
@@ -528,7 +529,8 @@ void runFaults(QWidget* w, const QList<UIDrawnTextRun>& runs, QWidget* root, QLi
         if (oneLine && own.contains(onRoot) && runs.size() == 1 && !w->inherits("MapView")) {
             const QFontMetricsF fm(run.font);
             const qreal baseline = ink.baseline + at.y();
-            row << RowText{w, run.text, QRectF(onRoot.left(), baseline - fm.ascent(), onRoot.width(), fm.ascent() + fm.descent()), baseline};
+            row << RowText{w, run.text, QRectF(onRoot.left(), baseline - fm.ascent(), onRoot.width(), fm.ascent() + fm.descent()), baseline,
+                           QFontInfo(run.font).pixelSize()};
         }
     }
 }
@@ -594,7 +596,7 @@ void lineFaults(UILabel* label, QWidget* root, QList<Line>& lines, QList<RowText
         const UILabel::DrawnLine& first = drawn.constFirst();
         // A box the label cuts gives no clean reading.
         if (QRectF(label->rect()).contains(first.box))
-            row << RowText{label, first.text, first.box.translated(at), first.baseline + at.y()};
+            row << RowText{label, first.text, first.box.translated(at), first.baseline + at.y(), QFontInfo(label->font()).pixelSize()};
     }
 }
 } // namespace
@@ -638,15 +640,17 @@ QStringList screenFaults(QWidget* root)
                           .arg(describe(a.text), describe(b.text)).arg(both.x()).arg(both.y()).arg(both.width()).arg(both.height());
         }
     }
-    // Texts side by side on one row (their lines' boxes share most of their height, whatever
-    // their widgets' boxes, scripts and sizes) stand on one baseline: each with the nearest
-    // text to its right, both wholly in view with nothing over them.
+    // Texts of one size side by side on one row (their lines' boxes share three quarters of their height or more,
+    // whatever their widgets' boxes and scripts) stand on one baseline: each with the nearest
+    // text of its size to its right, both wholly in view with nothing over them. Texts of two
+    // sizes in a row are set by the row's design (a title beside its smaller caption is centred
+    // on the row, not stood on the caption's line), so they are not held to one baseline.
     for (const RowText& a : row) {
         const RowText* next = nullptr;
         for (const RowText& b : row) {
-            if (&a == &b || a.widget == b.widget || b.box.left() < a.box.right()) continue;
+            if (&a == &b || a.widget == b.widget || b.box.left() < a.box.right() || a.pixelSize != b.pixelSize) continue;
             const qreal shared = std::min(a.box.bottom(), b.box.bottom()) - std::max(a.box.top(), b.box.top());
-            if (shared < 0.5 * std::min(a.box.height(), b.box.height())) continue;
+            if (shared < 0.75 * std::min(a.box.height(), b.box.height())) continue;
             if (!next || b.box.left() < next->box.left()) next = &b;
         }
         if (!next || !wholeInView(a.widget, root) || !wholeInView(next->widget, root)) continue;

@@ -84,7 +84,10 @@ void StuAgainSignNowTableViewCell::layoutSubviews()
     m_stateLabel->setGeometry(0, 0, 46, 18);
     m_timeLabel->setGeometry(kNowTextLeft + 54, 37, qMax(0, textWidth - 54), 20);
     m_personLabel->setGeometry(kNowTextLeft, 60, textWidth, 18);
-    m_againSignBtn->setGeometry(w - Palette::kMargin - kNowButtonWidth, (h - 30) / 2, kNowButtonWidth, 30);
+    // The button sits on the time's line: centred on the row it stood its title a few pixels
+    // off the time's baseline beside it.
+    const QRect time = m_timeLabel->geometry();
+    m_againSignBtn->setGeometry(w - Palette::kMargin - kNowButtonWidth, time.y() + (time.height() - 30) / 2, kNowButtonWidth, 30);
 }
 
 #include "moc_StuAgainSignNowTableViewCell.cpp"

@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTextLayout>
 #include <QProxyStyle>
 #include <QRegularExpressionValidator>
 #include <QStyleHints>
@@ -131,7 +132,7 @@ void UITextField::updateClearButton()
     placeTextMargins(m_margins.right() + (show ? kClearButtonWidth : 0));
 }
 
-int UITextField::baselineShift() const
+int UITextField::baselineShift(bool placeholder) const
 {
     // QLineEdit centres a line of the font's own height (or of the text's, when taller) in its
     // contents; a label centres the Chinese line's box, whose ascent is larger, so a value stood
@@ -140,29 +141,41 @@ int UITextField::baselineShift() const
     if (!(alignment() & Qt::AlignVCenter) || height() <= 0)
         return 0;
     const QFontMetrics fm(font());
-    const QString shown = displayText() + m_preedit;
+    const QString shown = placeholder ? placeholderText() : displayText() + m_preedit;
     const int fmHeight = qMax(shown.isEmpty() ? 0 : fm.boundingRect(shown).height(), fm.height());
     const int room = height() - m_margins.top() - m_margins.bottom();
+    // The placeholder is not stood on the font's ascent but centred as a whole laid-out line
+    // (the Chinese fallback's, taller than the font's own) in that line of the font's height.
+    qreal laidAscent = fm.ascent();
+    qreal laidHeight = fmHeight;
+    if (placeholder && !shown.isEmpty()) {
+        QTextLayout layout(shown, font());
+        layout.beginLayout();
+        const QTextLine line = layout.createLine();
+        layout.endLayout();
+        laidAscent = line.ascent();
+        laidHeight = line.height();
+    }
     static QHash<QString, int> known;
-    const QString key = QStringLiteral("%1|%2|%3").arg(font().key()).arg(fmHeight).arg(room);
+    const QString key = QStringLiteral("%1|%2|%3|%4|%5").arg(font().key()).arg(fmHeight).arg(room).arg(laidAscent).arg(laidHeight);
     if (const auto found = known.constFind(key); found != known.cend())
         return *found;
     UILabel probe(QStringLiteral("中"));
     probe.setFont(font());
     probe.setGeometry(0, 0, 100, room);
     const QList<UILabel::DrawnLine> lines = probe.drawnLines();
-    const int lineEdit = (room - fmHeight + 1) / 2 + fm.ascent();
-    const int shift = lines.isEmpty() ? 0 : qRound(lines.constFirst().baseline) - lineEdit;
+    const qreal lineEdit = (room - fmHeight + 1) / 2 + (placeholder ? (fmHeight - laidHeight) / 2 + laidAscent : qreal(fm.ascent()));
+    const int shift = lines.isEmpty() ? 0 : qRound(lines.constFirst().baseline - lineEdit);
     known.insert(key, shift);
     return shift;
 }
 
 void UITextField::placeTextMargins(int right)
 {
-    // The placeholder (drawn by QLineEdit on its own line box) keeps its place, and inside the
-    // field: a right margin given back past the field's own edge would cut its last glyph.
+    // The placeholder stands on the label's baseline as the value does, and inside the field: a
+    // right margin given back past the field's own edge would cut its last glyph.
     const bool placeholder = text().isEmpty() && m_preedit.isEmpty();
-    const int shift = placeholder ? 0 : baselineShift();
+    const int shift = baselineShift(placeholder);
     if (placeholder)
         right = qMax(right, -kLineEditOwnMargin);
     const QMargins wanted(m_margins.left(), m_margins.top() + shift, right, m_margins.bottom() - shift);

@@ -98,7 +98,7 @@ private:
     void onTextEdited(const QString& text);
     void clearTapped();
     void updateClearButton();
-    int baselineShift() const;
+    int baselineShift(bool placeholder) const;
     void placeTextMargins(int right);
     void restartCursorBlink();
     void setStyleKeepingSheet(QStyle* style);

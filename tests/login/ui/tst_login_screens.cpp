@@ -29,6 +29,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QMenu>
+#include <QScopeGuard>
 #include <QLabel>
 
 namespace {
@@ -256,6 +257,12 @@ private slots:
     {
         m_srv.flows->setBinding(ShellTestServer::kStudent, std::nullopt, std::nullopt);
         const auto held = std::make_shared<DevReplyGate>();
+        // The binding fails for this case only: the later cases bind students' devices.
+        const DevServer::Handler binding = m_srv.server.handler(kBindDevice);
+        const auto restore = qScopeGuard([this, binding] {
+            if (binding) m_srv.server.setHandler(kBindDevice, binding);
+            else m_srv.server.removeHandler(kBindDevice);
+        });
         m_srv.server.setHandler(kBindDevice, [held](const DevRequest&) {
             DevReply reply = DevReply::failure(500, QStringLiteral("设备绑定失败"));
             reply.gate = held;

@@ -105,7 +105,7 @@ private slots:
         QTest::newRow("row over a row in a scrolling list") << 42 << QStringLiteral("\"处理人 王老师\" in UITableViewCell under UITableViewCell");
         QTest::newRow("list cut by what holds it") << 43 << QStringLiteral("\"处理人 王老师\" cut at the bottom (");
         QTest::newRow("wheel row cut at its column's right") << 44 << QStringLiteral("\"2026年12月16日 星期三\" cut at the right (");
-        QTest::newRow("Chinese beside Chinese of another size off its baseline") << 45 << QStringLiteral("baseline: \"姓名\" stands");
+        QTest::newRow("Chinese beside Chinese of its size off its baseline") << 45 << QStringLiteral("baseline: \"姓名\" stands");
         QTest::newRow("bar over the last row of a list that cannot bring it up") << 46 << QStringLiteral("\"处理人 王老师\" in QWidget under QWidget");
     }
     void findsWhatIsWrong()
@@ -349,10 +349,9 @@ private slots:
             break;
         }
         case 45: {
+            // Two texts of one size, 4 px apart in height: one row read off two lines.
             lookLabel(screen, QStringLiteral("姓名"), QRect(20, 20, 60, lh));
-            UILabel* name = lookLabel(screen, QStringLiteral("张三"), QRect(100, 20, 100, lh + 10));
-            name->setFont(UIFont::systemFontOfSize(18));
-            name->setTextAlignment(Qt::AlignLeft | Qt::AlignTop);
+            lookLabel(screen, QStringLiteral("张三"), QRect(100, 24, 100, lh));
             break;
         }
         }

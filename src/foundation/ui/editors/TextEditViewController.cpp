@@ -57,8 +57,10 @@ void TextEditViewController::viewDidLoad()
         }
         prompt->setText(counter);
         prompt->sizeToFit();
+        // As tall as the field and centred in it as the field centres its text: a box centred
+        // by halves of whole pixels stood the counter a pixel and a half off the text's baseline.
         const QRect field = self->m_editTextField->geometry();
-        prompt->move(self->view()->width() - 18 - prompt->width(), field.center().y() - prompt->height() / 2);
+        prompt->setGeometry(self->view()->width() - 18 - prompt->width(), field.y(), prompt->width(), field.height());
     });
     m_limiter->refreshCounter();
     m_promptLabel->show();
