@@ -9,6 +9,7 @@ private slots:
     void initTestCase() { setUpSuite(); }
     void init() { setUpCase(); }
     void cleanup() { tearDownCase(); }
+
     void filterResult()
     {
         auto* s = new TeacherDormitoryScreenDetailViewController;

@@ -13,6 +13,7 @@ private slots:
     void initTestCase() { setUpSuite(); }
     void init() { setUpCase(); }
     void cleanup() { tearDownCase(); }
+
     // What "queryPara" holds after each step of a user's sequence: "mine"/"all" choose a
     // mode, "time" taps time order, "filter" confirms the filter untouched.
     void listQuery_data()

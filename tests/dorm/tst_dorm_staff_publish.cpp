@@ -9,6 +9,7 @@ private slots:
     void initTestCase() { setUpSuite(); }
     void init() { setUpCase(); }
     void cleanup() { tearDownCase(); }
+
     // The checks in their order; nothing is sent while one refuses.
     void publishChecks()
     {

@@ -8,6 +8,7 @@ private slots:
     void initTestCase() { setUpSuite(); }
     void init() { setUpCase(); }
     void cleanup() { tearDownCase(); }
+
     // Steps: "oN" taps row N (opens or closes an academy), "cN" taps row N's choose button.
     void rangeChoices_data()
     {

@@ -9,6 +9,7 @@ private slots:
     void initTestCase() { setUpSuite(); }
     void init() { setUpCase(); }
     void cleanup() { tearDownCase(); }
+
     void rateText_data()
     {
         QTest::addColumn<qint64>("sign");

@@ -9,6 +9,7 @@ private slots:
     void initTestCase() { setUpSuite(); }
     void init() { setUpCase(); }
     void cleanup() { tearDownCase(); }
+
     // Every screen closed while its first reply is on the way: the late replies are dropped.
     void closingWithRepliesInFlight()
     {
