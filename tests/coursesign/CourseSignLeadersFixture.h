@@ -53,27 +53,6 @@ inline QJsonObject ldrCounts(qint64 due, qint64 sign, qint64 late, qint64 early,
                        {"earlyCnt", early},    {"leaveCnt", leave}, {"unSignCnt", unsign}};
 }
 
-// A school tree of `shape`: one number per level below the school, the count of children each
-// unit of that level has ("2,1,1,3": two academies, each with one grade, ...).
-inline QJsonObject ldrTree(const QList<int>& shape)
-{
-    std::function<QJsonArray(int, QString)> level = [&](int depth, const QString& path) {
-        QJsonArray out;
-        if (depth >= shape.size()) return out;
-        for (int i = 1; i <= shape.at(depth); ++i) {
-            const QString p = path + QString::number(i);
-            switch (depth) {
-            case 0: out << QJsonObject{{"academyId", p.toLongLong()}, {"academyName", "学院" + p}, {"gradeList", level(1, p)}}; break;
-            case 1: out << QJsonObject{{"gradeId", 2022 + i}, {"gradeName", QStringLiteral("%1级").arg(2022 + i)}, {"majorList", level(2, p)}}; break;
-            case 2: out << QJsonObject{{"majorId", p.toLongLong()}, {"majorName", "专业" + p}, {"classList", level(3, p)}}; break;
-            default: out << QJsonObject{{"classId", p.toLongLong()}, {"className", "班级" + p}}; break;
-            }
-        }
-        return out;
-    };
-    return QJsonObject{{"schoolTree", QJsonObject{{"schoolId", 1001}, {"schoolName", "江城理工大学"}, {"academyList", level(0, QString())}}}};
-}
-
 } // namespace
 
 class CourseSignLeadersFixture : public QObject {

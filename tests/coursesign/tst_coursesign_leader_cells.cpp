@@ -8,6 +8,7 @@ private slots:
     void initTestCase() { setUpSuite(); }
     void init() { setUpCase(); }
     void cleanup() { tearDownCase(); }
+
     // The lesson rows: the state by code, the two sign texts, the lesson text with and
     // without its date.
     void statsLessonCells_data()

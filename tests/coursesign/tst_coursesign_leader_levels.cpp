@@ -9,6 +9,7 @@ private slots:
     void initTestCase() { setUpSuite(); }
     void init() { setUpCase(); }
     void cleanup() { tearDownCase(); }
+
     // Each level sends its request and hands the next the values of the tapped row.
     void drillLevels_data()
     {

@@ -18,6 +18,7 @@ private slots:
     void initTestCase() { setUpSuite(); }
     void init() { setUpCase(); }
     void cleanup() { tearDownCase(); }
+
     // The bars are the counts over the due count, pinned to 0..1; a due count of 0 or none
     // leaves them empty while the counts show; a missing count shows nothing and counts 0.
     // Only the first row shows.

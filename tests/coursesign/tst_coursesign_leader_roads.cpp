@@ -8,6 +8,7 @@ private slots:
     void initTestCase() { setUpSuite(); }
     void init() { setUpCase(); }
     void cleanup() { tearDownCase(); }
+
     // The school leader: overview, academies, a grade, a major, a class, a student and two of
     // the student's lessons changed to "迟到".
     void schoolLeaderRoad()

@@ -19,6 +19,7 @@ private slots:
     void initTestCase() { setUpSuite(); }
     void init() { setUpCase(); }
     void cleanup() { tearDownCase(); }
+
     // No class today: the alert on every appearance; the request carries the user alone.
     void todayAlertEveryAppearance()
     {

@@ -2,6 +2,17 @@
 // failed changes and reloads, today's road and the history's lessons.
 #include "CourseSignReportsFixture.h"
 
+namespace {
+
+QList<qint64> rptUpdPlans(const DevRequest& r)
+{
+    QList<qint64> out;
+    for (const QJsonValue& v : r.params.value("updList").toArray()) out << v.toObject().value("stdPlanId").toInteger();
+    return out;
+}
+
+} // namespace
+
 class TstCourseSignReportLessons : public CourseSignReportsFixture {
     Q_OBJECT
 
@@ -30,6 +41,7 @@ private slots:
     void initTestCase() { setUpSuite(); }
     void init() { setUpCase(); }
     void cleanup() { tearDownCase(); }
+
     // The counselor's today lessons against the world: "请假" alone, centred; picking order
     // is the update order and picking again unpicks; nothing picked sends nothing; success
     // reloads the world's states, still editing and nothing picked.

@@ -8,6 +8,7 @@ private slots:
     void initTestCase() { setUpSuite(); }
     void init() { setUpCase(); }
     void cleanup() { tearDownCase(); }
+
     // The majors of a grade: the request, the header, the rows, a summary tap that only opens
     // and closes, and a sub-row that opens the classes with the row's own grade.
     void majorsScreen()

@@ -2,6 +2,81 @@
 // and the kinds of records.
 #include "CourseSignReportsFixture.h"
 
+namespace {
+
+QList<RptCall> rptCalls()
+{
+    const QString a = kRptFrom, b = kRptTo;
+    return {
+        {"lead today school", kRptCur + "getSchoolSum", {{"userId", 20004}, {"schoolId", 1001}}, "schoolSumList", false,
+         [](auto& o) { return RptLead::leadTodaySignGetSchoolSumWithUserId(20004, 1001, CallOutcome::model<SchoolSumList>(o), CallOutcome::failed(o)); }},
+        {"lead today academies", kRptCur + "getAcademySum", {{"userId", 20004}, {"schoolId", 1001}, {"signStatus", 9}},
+         "academySumList", false,
+         [](auto& o) { return RptLead::leadTodaySignGetAcademySumWithUserId(20004, 1001, 9, CallOutcome::model<AcademySumList>(o), CallOutcome::failed(o)); }},
+        {"lead today grades", kRptCur + "getGradeSum", {{"userId", 20004}, {"academyId", 11}, {"signStatus", 9}}, "gradeSumList", false,
+         [](auto& o) { return RptLead::leadTodaySignGetGradeSumWithUserId(20004, 11, 9, CallOutcome::model<GradeSumList>(o), CallOutcome::failed(o)); }},
+        {"lead today majors", kRptCur + "getMajorSum", {{"userId", 20004}, {"academyId", 11}, {"grade", 2023}, {"signStatus", 9}},
+         "majorSumList", false,
+         [](auto& o) { return RptLead::leadTodaySignGetMajorSumWithUserId(20004, 11, 2023, 9, CallOutcome::model<MajorSumList>(o), CallOutcome::failed(o)); }},
+        {"lead today classes", kRptCur + "getClassSum", {{"userId", 20004}, {"majorId", 1112023}, {"grade", 2023}, {"signStatus", 9}},
+         "classSumList", false,
+         [](auto& o) { return RptLead::leadTodaySignGetClassSumWithUserId(20004, 1112023, 2023, 9, CallOutcome::model<ClassSumListDTO>(o), CallOutcome::failed(o)); }},
+        {"lead today students", kRptCur + "getStdSum", {{"userId", 20004}, {"classId", 301}, {"signStatus", 9}}, "stdSumList", false,
+         [](auto& o) { return RptLead::leadTodaySignGetStdSumWithUserId(20004, 301, 9, CallOutcome::model<StdSumList>(o), CallOutcome::failed(o)); }},
+        {"lead today lessons", kRptCur + "getStdSignDetail", {{"stdId", 501}, {"signStatus", 9}}, "stdSignDetailList", false,
+         [](auto& o) { return RptLead::leadTodaySignGetStdSignDetailWithStdId(501, 9, CallOutcome::model<SignDetailList>(o), CallOutcome::failed(o)); }},
+        {"lead his academies", kRptHis + "getAcademySum", {{"userId", 20004}, {"termId", 31}, {"beginDate", a}, {"endDate", b}},
+         "academySumList", true,
+         [a, b](auto& o) { return RptLead::leadHisSignGetAcademySumWithUserId(20004, 31, a, b, CallOutcome::model<HistoryAcademySumList>(o), CallOutcome::failed(o)); }},
+        {"lead his grades", kRptHis + "getGradeSum",
+         {{"userId", 20004}, {"termId", 31}, {"academyId", 11}, {"signStatus", 9}, {"beginDate", a}, {"endDate", b}}, "gradeSumList", false,
+         [a, b](auto& o) { return RptLead::leadHisSignGetGradeSumWithUserId(20004, 31, 11, 9, a, b, CallOutcome::model<GradeSumList>(o), CallOutcome::failed(o)); }},
+        {"lead his majors", kRptHis + "getMajorSum",
+         {{"userId", 20004}, {"termId", 31}, {"academyId", 11}, {"signStatus", 9}, {"beginDate", a}, {"endDate", b}, {"grade", 2023}},
+         "majorSumList", false,
+         [a, b](auto& o) { return RptLead::leadHisSignGetMajorSumWithUserId(20004, 31, 11, 9, a, b, 2023, CallOutcome::model<MajorSumList>(o), CallOutcome::failed(o)); }},
+        {"lead his classes", kRptHis + "getClassSum",
+         {{"userId", 20004}, {"termId", 31}, {"majorId", 1112023}, {"signStatus", 9}, {"beginDate", a}, {"endDate", b}, {"grade", 2023}},
+         "classSumList", false,
+         [a, b](auto& o) { return RptLead::leadHisSignGetClassSumWithUserId(20004, 31, 1112023, 9, a, b, 2023, CallOutcome::model<ClassSumListDTO>(o), CallOutcome::failed(o)); }},
+        {"lead his students", kRptHis + "getStdSum",
+         {{"userId", 20004}, {"termId", 31}, {"classId", 301}, {"signStatus", 9}, {"beginDate", a}, {"endDate", b}}, "stdSumList", false,
+         [a, b](auto& o) { return RptLead::leadHisSignGetStdSumWithUserId(20004, 31, 301, 9, a, b, CallOutcome::model<StdSumList>(o), CallOutcome::failed(o)); }},
+        {"lead his courses", kRptHis + "getStdCourseSum",
+         {{"stdId", 501}, {"termId", 31}, {"signStatus", 9}, {"beginDate", a}, {"endDate", b}}, "stdCourseSumList", false,
+         [a, b](auto& o) { return RptLead::leadHisSignGetStdCourseSumWithStdId(501, 31, 9, a, b, CallOutcome::model<HistoryStdCourseSumList>(o), CallOutcome::failed(o)); }},
+        {"lead his lessons", kRptHis + "getStdSignDetail",
+         {{"stdId", 501}, {"signStatus", 9}, {"termId", 31}, {"courseId", 301}, {"beginDate", a}, {"endDate", b}}, "stdSignDetailList", false,
+         [a, b](auto& o) { return RptLead::leadHisSignGetStdSignDetailWithStdId(501, 9, 31, 301, a, b, CallOutcome::model<SignDetailList>(o), CallOutcome::failed(o)); }},
+        {"tutor today classes", kRptCur + "getClassSum", {{"userId", 20002}}, "classSumList", true,
+         [](auto& o) { return RptTutor::tutorPersonTodayClassSingInSearchFromServerWithuserId(20002, CallOutcome::model<CounselorClassList>(o), CallOutcome::failed(o)); }},
+        {"tutor today students", kRptCur + "getStdSum", {{"userId", 20002}, {"classId", 301}, {"signStatus", 9}}, "stdSumList", true,
+         [](auto& o) { return RptTutor::tutorTodayCourseSignGetStdSumWithuserId(20002, 301, 9, CallOutcome::model<CounselorCheckStuList>(o), CallOutcome::failed(o)); }},
+        {"tutor today lessons", kRptCur + "getStdSignDetail", {{"stdId", 501}, {"signStatus", 9}}, "stdSignDetailList", true,
+         [](auto& o) { return RptTutor::tutorTodayClassSignGetStdSignDetailWithstdId(501, 9, CallOutcome::model<CounselorClassStuList>(o), CallOutcome::failed(o)); }},
+        {"tutor term classes", kRptHis + "getClassSum", {{"userId", 20002}, {"termId", 31}, {"signStatus", 9}}, "classSumList", true,
+         [](auto& o) { return RptTutor::tutorHistoryClassSignGetClassSumWithuserId(20002, 31, 9, CallOutcome::model<CounselorClassList>(o), CallOutcome::failed(o)); }},
+        {"tutor term students", kRptHis + "getStdSum", {{"userId", 20002}, {"termId", 31}, {"classId", 301}, {"signStatus", 9}},
+         "stdSumList", true,
+         [](auto& o) { return RptTutor::tutorHistoryClassSignGetStdSumWithUserId(20002, 31, 301, 9, CallOutcome::model<CounselorCheckStuList>(o), CallOutcome::failed(o)); }},
+        {"tutor term courses", kRptHis + "getStdCourseSum", {{"stdId", 501}, {"termId", 31}, {"signStatus", 9}}, "stdCourseSumList", true,
+         [](auto& o) { return RptTutor::tutorHistoryClassSignGetStdCourseSumWithStdId(501, 31, 9, CallOutcome::model<CounselorHisStuAllCourseList>(o), CallOutcome::failed(o)); }},
+        {"tutor term lessons", kRptHis + "getStdSignDetail", {{"stdId", 501}, {"signStatus", 9}, {"termId", 31}, {"courseId", 301}},
+         "stdSignDetailList", true,
+         [](auto& o) { return RptTutor::tutorHistoryClassSignGetStdSignDetailWithTermId(31, 301, 501, 9, CallOutcome::model<CounselorHisCourseTimesList>(o), CallOutcome::failed(o)); }},
+    };
+}
+
+// One reply row of every kind a report row carries: the rate, the student number and the
+// credit as JSON numbers, a count as text.
+QJsonObject rptReplyRow()
+{
+    return QJsonObject{{"signRate", 92.56}, {"stdCd", 2023010101}, {"courseCredit", 2.5}, {"signCnt", "12"},
+                       {"unknownKey", "dropped"}};
+}
+
+} // namespace
+
 class TstCourseSignReportTools : public CourseSignReportsFixture {
     Q_OBJECT
 
@@ -9,6 +84,7 @@ private slots:
     void initTestCase() { setUpSuite(); }
     void init() { setUpCase(); }
     void cleanup() { tearDownCase(); }
+
     void toolCalls_data()
     {
         QTest::addColumn<int>("index");

@@ -2,6 +2,18 @@
 // shown whole and rounded once.
 #include "CourseSignReportsFixture.h"
 
+namespace {
+
+// The rate text of `signedCount` of `due`, rounded once from the counts, in whole tenths of a
+// percent (a half rounds up).
+QString onceRounded(qint64 signedCount, qint64 due)
+{
+    const qint64 tenths = due ? (2000 * signedCount + due) / (2 * due) : 0;
+    return QStringLiteral("签到率：%1.%2%").arg(tenths / 10).arg(tenths % 10);
+}
+
+} // namespace
+
 class TstCourseSignReportWorld : public CourseSignReportsFixture {
     Q_OBJECT
 
@@ -9,6 +21,7 @@ private slots:
     void initTestCase() { setUpSuite(); }
     void init() { setUpCase(); }
     void cleanup() { tearDownCase(); }
+
     // The counselor sees their class only, and may only give leave; the levels add up.
     void worldScope()
     {

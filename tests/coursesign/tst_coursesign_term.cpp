@@ -10,6 +10,7 @@ private slots:
     void cleanupTestCase() { tearDownSuite(); }
     void init() { setUpCase(); }
     void cleanup() { tearDownCase(); }
+
     // The term's courses: the current term's name whatever term was given, the sums with
     // plain colons, and a tap opening the course's lessons in the given term.
     void termCoursesThenLessons()

@@ -10,6 +10,7 @@ private slots:
     void cleanupTestCase() { tearDownSuite(); }
     void init() { setUpCase(); }
     void cleanup() { tearDownCase(); }
+
     void historyDetailRows()
     {
         server.setHandler(kCourseLessons, [](const DevRequest&) {

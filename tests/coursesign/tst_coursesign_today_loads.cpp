@@ -10,6 +10,7 @@ private slots:
     void cleanupTestCase() { tearDownSuite(); }
     void init() { setUpCase(); }
     void cleanup() { tearDownCase(); }
+
     // The header and rows against the world; a day without lessons alerts after each load.
     void headerRowsAndEmptyDay()
     {

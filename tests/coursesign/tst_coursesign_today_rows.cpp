@@ -9,6 +9,7 @@ private slots:
     void cleanupTestCase() { tearDownSuite(); }
     void init() { setUpCase(); }
     void cleanup() { tearDownCase(); }
+
     void finalStateText_data()
     {
         QTest::addColumn<QString>("state");

@@ -2,6 +2,22 @@
 // re-evaluates it.
 #include "CourseSignTodayFixture.h"
 
+namespace {
+
+// The list the window table runs against: A has both windows, B's start window overlaps A's
+// end window, C has an unreadable start window, D was changed by a teacher.
+QJsonArray windowLessons()
+{
+    QJsonObject changed = todayLesson(8004, "体育", todayAt("15:00:00"), todayAt("15:10:00"), "", "");
+    changed["updUserId"] = 20001;
+    changed["updUserName"] = "王芳";
+    return {todayLesson(8001, "高等数学", todayAt("07:50:00"), todayAt("08:10:00"), todayAt("09:30:00"), todayAt("09:50:00")),
+            todayLesson(8002, "大学英语", todayAt("09:40:00"), todayAt("10:00:00"), todayAt("11:30:00"), todayAt("11:50:00")),
+            todayLesson(8003, "线性代数", "2026-03-02 12:61:00", todayAt("13:00:00"), "", ""), changed};
+}
+
+} // namespace
+
 class TstCourseSignTodayWindow : public CourseSignTodayFixture {
     Q_OBJECT
 
@@ -10,6 +26,7 @@ private slots:
     void cleanupTestCase() { tearDownSuite(); }
     void init() { setUpCase(); }
     void cleanup() { tearDownCase(); }
+
     void windowChoice_data()
     {
         QTest::addColumn<QString>("now");
