@@ -25,8 +25,8 @@
 // - a text all shown, or ended with "…" only where its screen marks it as eliding
 //   (LabelElision::allow); a wrapped label shows every line it has up to its numberOfLines,
 //   marked or not; a one-line label in its own font unless it may shrink;
-// - any two one-line texts side by side in a row (their lines' boxes share most of their
-//   height), whatever their scripts, fonts and boxes, stand on one baseline;
+// - any two one-line texts of one pixel size side by side in a row (their lines' boxes share
+//   three quarters of their height), whatever their scripts and boxes, stand on one baseline;
 // - two texts one widget draws apart (two places' names) are not set one right over the other.
 // Each fault names the text and the cut.
 #include "platform/ui/LabelElision.h"
