@@ -32,7 +32,9 @@ echo "100% tests passed, 0 tests failed out of 2"
 EOF
 chmod +x "$dir/bin/nproc" "$dir/bin/ctest"
 export PATH="$dir/bin:$PATH"
-unset SA_REPLY_ORDER_SEED
+# The suite may itself run under these scripts (a seed and log folders set by them): each case
+# here sets what it means, nothing of the caller's leaks in.
+unset SA_REPLY_ORDER_SEED REPLY_ORDER_FIRST_SEED LOAD_LOG_DIR REPLY_ORDER_LOG_DIR
 
 fail() { echo "FAIL: $*"; exit 1; }
 check() {   # check NAME SCRIPT [VAR=VALUE...]: three runs, seeds 101..103, the second fails
