@@ -75,8 +75,10 @@ private slots:
         QVERIFY(relocate);
         const QRectF relocateOnMap(map->mapView()->mapFrom(relocate->parentWidget(), relocate->pos()), relocate->size());
         QVERIFY(QRectF(map->mapView()->rect()).intersects(relocateOnMap));
-        const QList<QPair<QString, QRectF>> names = map->mapView()->placeNamesShown();
-        QVERIFY(!names.isEmpty());
+        // The map's places come by their own reply, after the sign place's name shows above the
+        // map: wait for the names themselves.
+        QList<QPair<QString, QRectF>> names;
+        QVERIFY(TestSupport::waitFor([&] { return !(names = map->mapView()->placeNamesShown()).isEmpty(); }));
         for (const auto& [name, box] : names) QVERIFY2(!box.intersects(relocateOnMap), qPrintable(name + QStringLiteral(" under 重新定位")));
         if (right) ui.screenshot("activity_sign_road_map");
         QVERIFY(showPlace(map, QStringLiteral("西区足球场看台")));
