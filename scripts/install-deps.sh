@@ -20,6 +20,11 @@ packages=(
 if [ "${1:-}" = "--fuzz" ]; then
   packages+=(clang libclang-rt-14-dev llvm)
 fi
+# A walk through the app on a virtual display by a script (scripts/walk.sh: taps and typing by
+# xdotool, screenshots of the display by ImageMagick's import) needs them; nothing else does.
+if [ "${1:-}" = "--walk" ]; then
+  packages+=(xdotool imagemagick)
+fi
 
 missing=()
 for p in "${packages[@]}"; do
