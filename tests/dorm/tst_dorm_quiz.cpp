@@ -194,9 +194,7 @@ private slots:
         const QImage shot = dormBigPhoto(QSize(1200, 900));
         MediaPicker::setCameraProvider([shot] { return std::optional<CameraShot>(CameraShot{shot, UIImageOrientation::Up}); });
         auto* s = openQuiz();
-        QVERIFY(questionsShown(s, 3));
-        answerAll(s, false);
-        QVERIFY(answer(s, QStringLiteral("答题错误是否进行人脸识别"), QStringLiteral("确定")));
+        QVERIFY(answerWrongTakePhoto(s));
         QVERIFY(answer(s, QStringLiteral("选择"), QStringLiteral("照相")));
         QVERIFY(alertShows(s, QStringLiteral("上传照片成功")));
         QCOMPARE(buttonsOf(s), QStringList({"确定", "取消"}));
@@ -225,9 +223,7 @@ private slots:
     // stopped): the right options sign the entry.
     void quizAnswersTheFreshSetAfterTheWrongOne()
     {
-        MediaPicker::setCameraProvider([] {
-            return std::optional<CameraShot>(CameraShot{OrientationSamples::seenPicture(QSize(320, 240)), UIImageOrientation::Up});
-        });
+        SignFixtures::cameraGivesPhoto();
         auto* s = openQuiz();
         QVERIFY(questionsShown(s, 3));
         const qint64 firstSet = *s->questionArray().first().questionId;
@@ -263,9 +259,7 @@ private slots:
     {
         QFETCH(bool, noData);
         server.setHandler(kDormUpload, [](const DevRequest&) { return DevReply::failure(5000, QStringLiteral("上传失败")); });
-        MediaPicker::setCameraProvider([] {
-            return std::optional<CameraShot>(CameraShot{OrientationSamples::seenPicture(QSize(320, 240)), UIImageOrientation::Right});
-        });
+        SignFixtures::cameraGivesPhoto(UIImageOrientation::Right);
         auto* s = openQuiz();
         QVERIFY(questionsShown(s, 3));
         if (noData) {
@@ -294,37 +288,23 @@ private slots:
     }
     void quizPhotoBesideRefusedSet()
     {
-        QFETCH(bool, refusalFirst);
-        QFETCH(bool, uploaded);
-        QFETCH(QString, button);
-        MediaPicker::setCameraProvider([] {
-            return std::optional<CameraShot>(CameraShot{OrientationSamples::seenPicture(QSize(320, 240)), UIImageOrientation::Up});
-        });
-        SignFixtures::RoadBesideRefusal road(server, kDormQuestions, kDormUpload, uploaded);
+        SignFixtures::cameraGivesPhoto();
+        SignFixtures::RoadBesideRefusal road(server, kDormQuestions, kDormUpload);
         auto* s = openQuiz();
-        QVERIFY(questionsShown(s, 3));
-        answerAll(s, false);
-        QVERIFY(answer(s, QStringLiteral("答题错误是否进行人脸识别"), QStringLiteral("确定")));
+        QVERIFY(answerWrongTakePhoto(s));
         SignFixtures::walkRoadBesideRefusal(*this, road, s, checkScreen,
-                                            {refusalFirst, uploaded ? QStringLiteral("上传照片成功") : QStringLiteral("上传照片失败"),
-                                             button, false,
-                                             refusalFirst && uploaded ? QStringLiteral("dorm_photo_beside_refusal") : QString()});
+                                            SignFixtures::rowWalk(QStringLiteral("上传照片成功"), QStringLiteral("上传照片失败"), false,
+                                                                  QStringLiteral("dorm_photo_beside_refusal")));
     }
 
     // The photo roads that end without an upload.
     void quizPhotoRoads_data() { SignFixtures::photoRoads_data(); }
     void quizPhotoRoads()
     {
-        QFETCH(bool, camera);
-        QFETCH(int, status);
-        QFETCH(QStringList, taps);
-        SignFixtures::setUpPhotoRoad(camera, status);
+        const SignFixtures::PhotoRoad road = SignFixtures::setUpPhotoRoad();
         auto* s = openQuiz();
-        QVERIFY(questionsShown(s, 3));
-        answerAll(s, false);
-        QVERIFY(answer(s, QStringLiteral("答题错误是否进行人脸识别"), QStringLiteral("确定")));
-        SignFixtures::walkPhotoRoad(*this, s, camera, taps);
-        QVERIFY(landsOn(checkScreen));
+        QVERIFY(answerWrongTakePhoto(s));
+        SignFixtures::walkPhotoRoad(*this, s, road, checkScreen);
         QCOMPARE(server.requestCount(kDormUpload), 0);
     }
 
