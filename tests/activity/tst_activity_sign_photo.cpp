@@ -192,8 +192,7 @@ private slots:
         if (noData) {
             s->facePhoto()->onPhotoReady(QByteArray());
         } else {
-            answerAll(s, false);
-            QVERIFY(answer(s, QStringLiteral("答题错误是否进行人脸识别"), QStringLiteral("确定")));
+            QVERIFY(answerWrongTakePhoto(s));
             QVERIFY(answer(s, QStringLiteral("选择"), QStringLiteral("照相")));
         }
         ScreenDriver ui(window.get());

@@ -132,12 +132,7 @@ private slots:
     // Every outcome of an answer and where its button goes.
     void quizOutcomes_data()
     {
-        QTest::addColumn<QString>("reply");     // the answer's data text; "fail": a server failure
-        QTest::addColumn<QString>("para");      // "SIGN_DORM_IS_FACE": "1", "0" or "fail"
-        QTest::addColumn<QString>("prompt");
-        QTest::addColumn<QStringList>("buttons");
-        QTest::addColumn<QString>("tap");
-        QTest::addColumn<bool>("sheet");        // the photo sheet follows
+        SignFixtures::answerOutcomes_data();   // para "1": the world's own "SIGN_DORM_IS_FACE"
         const QStringList ok{"确定"};
         QTest::newRow("right") << R"({"isCorrect":1})" << "1" << "答题正确签到成功" << ok << "确定" << false;
         QTest::newRow("wrong, photo offered, cancelled") << R"({"isCorrect":0})" << "1" << "答题错误是否进行人脸识别" << QStringList{"确定", "取消"} << "取消" << false;
@@ -152,21 +147,12 @@ private slots:
     }
     void quizOutcomes()
     {
-        QFETCH(QString, reply);
-        QFETCH(QString, para);
-        QFETCH(QString, prompt);
-        QFETCH(QStringList, buttons);
-        QFETCH(QString, tap);
-        QFETCH(bool, sheet);
+        const SignFixtures::AnswerOutcome row = SignFixtures::answerOutcomeOfRow();
         server.setHandler(kDormQuestions, [](const DevRequest&) { return DevReply::success(dormQuestions(1)); });
-        if (reply == "fail") {
-            server.setHandler(kDormAnswer, [](const DevRequest&) { return DevReply::failure(5000, QStringLiteral("服务器开小差")); });
-        } else {
-            server.setHandler(kDormAnswer, [reply](const DevRequest&) { return DevReply::success(QJsonValue(reply)); });
-        }
-        if (para == "fail") {
+        SignFixtures::scriptAnswer(server, kDormAnswer, row.reply);
+        if (row.para == "fail") {
             server.setHandler(kDormPara, [](const DevRequest&) { return DevReply::failure(5000, QStringLiteral("参数读取失败")); });
-        } else if (para == "0") {
+        } else if (row.para == "0") {
             server.setHandler(kDormPara, [](const DevRequest&) {
                 return DevReply::success(QJsonObject{{"sysPara", QJsonObject{{"paraCd", "SIGN_DORM_IS_FACE"}, {"paraValue", "0"}}}});
             });
@@ -176,15 +162,7 @@ private slots:
         QCOMPARE(s->countButton()->currentTitle(), QStringLiteral("完成(60s)"));
         QVERIFY(TestSupport::waitFor([&] { return server.requestCount(kDormPara) == 1; }));
         QVERIFY(ScreenDriver(window.get()).tap(s->countButton()));
-        QVERIFY(alertShows(s, prompt));
-        QCOMPARE(buttonsOf(s), buttons);
-        QVERIFY(answer(s, prompt, tap));
-        if (sheet) {
-            QVERIFY(alertShows(s, QStringLiteral("选择")));
-            QCOMPARE(buttonsOf(s), QStringList({"照相", "取消"}));
-            return;
-        }
-        QVERIFY(landsOn(checkScreen));
+        SignFixtures::tapOutcome(*this, s, row, checkScreen);
     }
 
     // After a wrong answer: the camera's photo, drawn upright and shrunk, goes to the world as a
@@ -265,8 +243,7 @@ private slots:
         if (noData) {
             s->facePhoto()->onPhotoReady(QByteArray());
         } else {
-            answerAll(s, false);
-            QVERIFY(answer(s, QStringLiteral("答题错误是否进行人脸识别"), QStringLiteral("确定")));
+            QVERIFY(answerWrongTakePhoto(s));
             QVERIFY(answer(s, QStringLiteral("选择"), QStringLiteral("照相")));
         }
         QVERIFY(answer(s, QStringLiteral("上传照片失败"), QStringLiteral("确定")));

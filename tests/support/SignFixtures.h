@@ -145,6 +145,74 @@ bool answerWrongTakePhoto(Stack& t, SignAnswerController* s, QuestionOf question
     return !QTest::currentTestFailed() && t.answer(s, QStringLiteral("答题错误是否进行人脸识别"), QStringLiteral("确定"));
 }
 
+// ---- the answer's outcome ----
+//
+// A table of what an answer's reply and the face-photo setting make the quiz say, and where the
+// button tapped goes:
+//
+//   void quizOutcomes_data() { SignFixtures::answerOutcomes_data(); QTest::newRow(...) << ...; }
+//   const SignFixtures::AnswerOutcome row = SignFixtures::answerOutcomeOfRow();
+//   SignFixtures::scriptAnswer(server, kAnswer, row.reply);
+//   ... open the quiz, answer, tap the count button ...
+//   SignFixtures::tapOutcome(*this, s, row, list);
+inline void answerOutcomes_data()
+{
+    QTest::addColumn<QString>("reply");     // the answer's data text; "fail": the call fails
+    QTest::addColumn<QString>("para");      // the face-photo setting: its value, "none" (no value) or "fail"
+    QTest::addColumn<QString>("prompt");
+    QTest::addColumn<QStringList>("buttons");
+    QTest::addColumn<QString>("tap");
+    QTest::addColumn<bool>("sheet");        // the photo sheet follows
+}
+
+struct AnswerOutcome {
+    QString reply;
+    QString para;
+    QString prompt;
+    QStringList buttons;
+    QString tap;
+    bool sheet;
+};
+
+inline AnswerOutcome answerOutcomeOfRow()
+{
+    QFETCH(QString, reply);
+    QFETCH(QString, para);
+    QFETCH(QString, prompt);
+    QFETCH(QStringList, buttons);
+    QFETCH(QString, tap);
+    QFETCH(bool, sheet);
+    return {reply, para, prompt, buttons, tap, sheet};
+}
+
+// The answer route `path` replies with the data text `reply`, or fails ("fail").
+inline void scriptAnswer(DevServer& server, const QString& path, const QString& reply)
+{
+    if (reply == "fail") {
+        server.setHandler(path, [](const DevRequest&) { return DevReply::failure(5000, QStringLiteral("服务器开小差")); });
+    } else {
+        server.setHandler(path, [reply](const DevRequest&) { return DevReply::success(QJsonValue(reply)); });
+    }
+}
+
+// The row's prompt with its buttons; the row's button tapped, after which the photo sheet shows
+// ("照相" and "取消"), or the student is back on `list`.
+template <class Stack>
+void tapOutcome(Stack& t, UIViewController* s, const AnswerOutcome& row, UIViewController* list)
+{
+    QVERIFY(t.alertShows(s, row.prompt));
+    QCOMPARE(t.buttonsOf(s), row.buttons);
+    QVERIFY(t.answer(s, row.prompt, row.tap));
+    if (row.sheet) {
+        QVERIFY(t.alertShows(s, QStringLiteral("选择")));
+        QCOMPARE(t.buttonsOf(s), QStringList({"照相", "取消"}));
+        return;
+    }
+    QVERIFY(t.landsOn(list));
+}
+
+// ---- the face-photo roads ----
+
 // The face-photo roads after a wrong answer that end without an upload, as rows of
 // (camera, status, taps): taps are (shown text, button) pairs.
 inline void photoRoads_data()
