@@ -128,6 +128,11 @@ protected:
     {
         SignFixtures::answerAll(window.get(), s, right, [](qint64 id) { return *ActivityWorld::question(id); });
     }
+    // The three questions answered wrong and the face photo offered accepted.
+    bool answerWrongTakePhoto(SignAnswerController* s)
+    {
+        return SignFixtures::answerWrongTakePhoto(*this, s, [](qint64 id) { return *ActivityWorld::question(id); });
+    }
 
     // What the suites' own initTestCase, init, cleanup and cleanupTestCase slots run.
     void setUpSuite()

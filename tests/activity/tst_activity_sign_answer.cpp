@@ -118,12 +118,7 @@ private slots:
     // Every verdict crossed with the face-photo setting, and where its button goes.
     void answerVerdicts_data()
     {
-        QTest::addColumn<QString>("reply");   // the answer's data text; "fail": the call fails
-        QTest::addColumn<QString>("para");    // paraValue, "none" (no value) or "fail"
-        QTest::addColumn<QString>("prompt");
-        QTest::addColumn<QStringList>("buttons");
-        QTest::addColumn<QString>("tap");
-        QTest::addColumn<bool>("sheet");
+        SignFixtures::answerOutcomes_data();
         const QStringList ok{"确定"};
         const QStringList back{"返回"};
         const QStringList choice{"确定", "取消"};
@@ -144,34 +139,18 @@ private slots:
     }
     void answerVerdicts()
     {
-        QFETCH(QString, reply);
-        QFETCH(QString, para);
-        QFETCH(QString, prompt);
-        QFETCH(QStringList, buttons);
-        QFETCH(QString, tap);
-        QFETCH(bool, sheet);
+        const SignFixtures::AnswerOutcome row = SignFixtures::answerOutcomeOfRow();
         scriptQuestions(1);
-        scriptPara(para);
-        if (reply == "fail") {
-            server.setHandler(ActivityPaths::kAnswerQuestion, [](const DevRequest&) { return DevReply::failure(5000, QStringLiteral("服务器开小差")); });
-        } else {
-            server.setHandler(ActivityPaths::kAnswerQuestion, [reply](const DevRequest&) { return DevReply::success(QJsonValue(reply)); });
-        }
+        scriptPara(row.para);
+        SignFixtures::scriptAnswer(server, ActivityPaths::kAnswerQuestion, row.reply);
         auto* s = openAnswer();
         QVERIFY(questionsShown(s, 1));
         QVERIFY(TestSupport::waitFor([&] { return !ProgressHUD::HUDForView(s->view()); }));
         QVERIFY(ScreenDriver(window.get()).tap(s->countButton()));
-        QVERIFY(alertShows(s, prompt));
+        QVERIFY(alertShows(s, row.prompt));
         QCOMPARE(alertOver(s)->title(), QStringLiteral("提示"));
-        QCOMPARE(buttonsOf(s), buttons);
-        QVERIFY(answer(s, prompt, tap));
-        if (sheet) {
-            QVERIFY(alertShows(s, QStringLiteral("选择")));
-            QCOMPARE(buttonsOf(s), QStringList({"照相", "取消"}));
-            return;
-        }
-        QVERIFY(landsOn(listScreen));
-        QCOMPARE(int(nav->viewControllers().indexOf(listScreen)), 1);
+        SignFixtures::tapOutcome(*this, s, row, listScreen);
+        if (!row.sheet) QCOMPARE(int(nav->viewControllers().indexOf(listScreen)), 1);
     }
 
     // Pages 1 to 3 ask "返回将放弃签到" ("取消" stays, "确定" leaves); from page 4 on nothing.

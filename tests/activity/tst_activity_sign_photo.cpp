@@ -49,9 +49,7 @@ private slots:
             return reply.code == 200 ? reply : **firstSet;
         });
         auto* s = openAnswer();
-        QVERIFY(questionsShown(s, 3));
-        answerAll(s, false);
-        QVERIFY(answer(s, QStringLiteral("答题错误是否进行人脸识别"), QStringLiteral("确定")));
+        QVERIFY(answerWrongTakePhoto(s));
         QVERIFY(answer(s, QStringLiteral("选择"), QStringLiteral("照相")));
         QVERIFY(alertShows(s, QStringLiteral("上传照片成功")));
         QCOMPARE(buttonsOf(s), QStringList({"返回"}));
@@ -111,30 +109,22 @@ private slots:
             reply.gate = uploadGate;
             return reply;
         });
-        const auto setAnswered = [] {
-            const auto replies = qApp->findChildren<QNetworkReply*>();
-            return std::none_of(replies.begin(), replies.end(), [](QNetworkReply* r) {
-                return r->isRunning() && r->url().path().endsWith(QStringLiteral("getRandomQuestion"));
-            });
-        };
         auto* s = openAnswer();
-        QVERIFY(questionsShown(s, 3));
-        answerAll(s, false);
-        QVERIFY(answer(s, QStringLiteral("答题错误是否进行人脸识别"), QStringLiteral("确定")));
+        QVERIFY(answerWrongTakePhoto(s));
         QVERIFY(answer(s, QStringLiteral("选择"), QStringLiteral("照相")));
         QVERIFY(TestSupport::waitFor([&] { return server.requestCount(ActivityPaths::kSignUpload) == 1 && *paraCount == 2; }));
         QCOMPARE(int(world->signs().size()), 1);
         if (refusalFirst) {
             paraGate->open();
             QVERIFY(TestSupport::waitFor([&] { return server.requestCount(ActivityPaths::kRandomQuestion) == 2; }));
-            QVERIFY(TestSupport::waitFor(setAnswered) && TestSupport::settle());
+            QVERIFY(SignFixtures::repliesOf(ActivityPaths::kRandomQuestion));
             uploadGate->open();
         } else {
             uploadGate->open();
             QVERIFY(alertShows(s, QStringLiteral("上传照片成功")));
             paraGate->open();
             QVERIFY(TestSupport::waitFor([&] { return server.requestCount(ActivityPaths::kRandomQuestion) == 2; }));
-            QVERIFY(TestSupport::waitFor(setAnswered) && TestSupport::settle());
+            QVERIFY(SignFixtures::repliesOf(ActivityPaths::kRandomQuestion));
         }
         QVERIFY(alertShows(s, QStringLiteral("上传照片成功")));
         QCOMPARE(nav->topViewController(), s);
@@ -147,14 +137,10 @@ private slots:
     // not stand over it), then the refusal, then the list.
     void answerFailedPhotoBesideRefusedSet()
     {
-        MediaPicker::setCameraProvider([] {
-            return std::optional<CameraShot>(CameraShot{OrientationSamples::seenPicture(QSize(320, 240)), UIImageOrientation::Up});
-        });
+        SignFixtures::cameraGivesPhoto();
         SignFixtures::RoadBesideRefusal road(server, ActivityPaths::kRandomQuestion, ActivityPaths::kSignUpload, false);
         auto* s = openAnswer();
-        QVERIFY(questionsShown(s, 3));
-        answerAll(s, false);
-        QVERIFY(answer(s, QStringLiteral("答题错误是否进行人脸识别"), QStringLiteral("确定")));
+        QVERIFY(answerWrongTakePhoto(s));
         SignFixtures::walkRoadBesideRefusal(*this, road, s, listScreen, {true, QStringLiteral("上传失败"), QString(), false, QStringLiteral("activity_failed_photo_beside_refusal")});
     }
 
@@ -168,13 +154,9 @@ private slots:
             reply.gate = gate;
             return reply;
         });
-        MediaPicker::setCameraProvider([] {
-            return std::optional<CameraShot>(CameraShot{OrientationSamples::seenPicture(QSize(320, 240)), UIImageOrientation::Up});
-        });
+        SignFixtures::cameraGivesPhoto();
         auto* s = openAnswer();
-        QVERIFY(questionsShown(s, 3));
-        answerAll(s, false);
-        QVERIFY(answer(s, QStringLiteral("答题错误是否进行人脸识别"), QStringLiteral("确定")));
+        QVERIFY(answerWrongTakePhoto(s));
         QVERIFY(answer(s, QStringLiteral("选择"), QStringLiteral("照相")));
         QVERIFY(TestSupport::waitFor([&] { return server.requestCount(ActivityPaths::kSignUpload) == 1; }));
         auto* cover = new UIViewController;
@@ -204,16 +186,13 @@ private slots:
     {
         QFETCH(bool, noData);
         server.setHandler(ActivityPaths::kSignUpload, [](const DevRequest&) { return DevReply::failure(5000, QStringLiteral("上传失败")); });
-        MediaPicker::setCameraProvider([] {
-            return std::optional<CameraShot>(CameraShot{OrientationSamples::seenPicture(QSize(320, 240)), UIImageOrientation::Right});
-        });
+        SignFixtures::cameraGivesPhoto(UIImageOrientation::Right);
         auto* s = openAnswer();
         QVERIFY(questionsShown(s, 3));
         if (noData) {
             s->facePhoto()->onPhotoReady(QByteArray());
         } else {
-            answerAll(s, false);
-            QVERIFY(answer(s, QStringLiteral("答题错误是否进行人脸识别"), QStringLiteral("确定")));
+            QVERIFY(answerWrongTakePhoto(s));
             QVERIFY(answer(s, QStringLiteral("选择"), QStringLiteral("照相")));
         }
         ScreenDriver ui(window.get());
@@ -227,16 +206,10 @@ private slots:
     void answerPhotoRoads_data() { SignFixtures::photoRoads_data(); }
     void answerPhotoRoads()
     {
-        QFETCH(bool, camera);
-        QFETCH(int, status);
-        QFETCH(QStringList, taps);
-        SignFixtures::setUpPhotoRoad(camera, status);
+        const SignFixtures::PhotoRoad road = SignFixtures::setUpPhotoRoad();
         auto* s = openAnswer();
-        QVERIFY(questionsShown(s, 3));
-        answerAll(s, false);
-        QVERIFY(answer(s, QStringLiteral("答题错误是否进行人脸识别"), QStringLiteral("确定")));
-        SignFixtures::walkPhotoRoad(*this, s, camera, taps);
-        QVERIFY(landsOn(listScreen));
+        QVERIFY(answerWrongTakePhoto(s));
+        SignFixtures::walkPhotoRoad(*this, s, road, listScreen);
         QCOMPARE(server.requestCount(ActivityPaths::kSignUpload), 0);
     }
 };

@@ -2,6 +2,7 @@
 // What the leaders' course sign statistics suites share: the development server with its course
 // sign world, a leader's session, scripted counts and the helpers that open the overview and
 // read its rows.
+#include "CourseSignWorldFixture.h"
 #include "support/ScreenDriver.h"
 #include "support/TestSupport.h"
 
@@ -55,50 +56,13 @@ inline QJsonObject ldrCounts(qint64 due, qint64 sign, qint64 late, qint64 early,
 
 } // namespace
 
-class CourseSignLeadersFixture : public QObject {
+class CourseSignLeadersFixture : public CourseSignWorldFixture {
 protected:
-    DevServer server;
-    std::shared_ptr<LessonRegister> termRegister;   // the term the case reads, kept for it
-    std::shared_ptr<CourseSignWorld> world;
-    std::unique_ptr<UIWindow> window;
-    UINavigationController* nav = nullptr;
-
+    // A leader's session also names the school in the session's values.
     void actAs(qint64 userId)
     {
-        NSUserDefaultUtil::storeOSKToken(server.openSession(userId));
-        WholeUserInfoService& session = WholeUserInfoService::getInstance();
-        auto me = std::make_shared<BaseUserInfoBO>();
-        me->userId = userId;
-        me->userSchoolId = CourseSignWorld::kSchoolId;
-        session.setCurUserId(userId);
-        session.setCurUserInfo(me);
-        TermInfoBO term;
-        term.schoolId = CourseSignWorld::kSchoolId;
-        term.termId = CourseSignWorld::kTermId;
-        session.setCurTerm(term);
+        CourseSignWorldFixture::actAs(userId);
         AppSessionValues::getInstance().setSchoolId(CourseSignWorld::kSchoolId);
-    }
-    void openStack(UIViewController* screen)
-    {
-        window = std::make_unique<UIWindow>();
-        auto* root = new UIViewController;
-        root->setTitle(QStringLiteral("首页"));
-        nav = new UINavigationController(root);
-        NavigationBarStyle::apply(nav);
-        window->setRootViewController(nav);
-        window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-        nav->pushViewController(screen, false);
-    }
-    bool settled()
-    {
-        return TestSupport::waitFor([&] { return !nav->isInTransition(); });
-    }
-    template <class T> T* top()
-    {
-        T* s = nullptr;
-        TestSupport::waitFor([&] { return (s = qobject_cast<T*>(nav->topViewController())) && !nav->isInTransition(); });
-        return s;
     }
     bool tapSubRow(UIExpandableTableView* table, int row)
     {
@@ -142,30 +106,12 @@ protected:
         return TestSupport::waitFor([&] { return !p->presentingViewController(); });
     }
 
-    // What the suites' own initTestCase, init, cleanup and cleanupTestCase slots run.
-    void setUpSuite()
-    {
-        server.setFixtureDir(QStringLiteral(SA_DEVSERVER_FIXTURES));
-        DemoAccounts::addTo(server);
-        QVERIFY(server.listen() != 0);
-        AppConfig::instance().setBaseUrl(server.baseUrl());
-    }
+    // What the suites' own init slot runs (initTestCase and cleanup: the base's).
     void setUpCase()
     {
-        UIAnimation::setEnabled(false);
-        AppClock::setOverride(QDateTime(kLdrDay, QTime(9, 0)));
-        server.clock().setNow(AppClock::now());
-        termRegister = LessonRegister::fresh(server);   // the term as seeded: no record of an earlier case
-        world = CourseSignWorld::install(server);
+        setUpWorld(kLdrDay);
         server.removeHandler(kLdrTree);
         CommonCacheService::getInstance().clearCache();
-        server.clearRequests();
         actAs(DemoAccounts::kSchoolLeader);
-    }
-    void tearDownCase()
-    {
-        window.reset();
-        nav = nullptr;
-        AppClock::clearOverride();
     }
 };

@@ -2,6 +2,7 @@
 // What the course sign report suites share: the development server with its course sign world
 // on one day, sessions as the counselor or a leader, and the helpers that open a report screen
 // and read its rows.
+#include "CourseSignWorldFixture.h"
 #include "support/CallOutcome.h"
 #include "support/LabelLook.h"
 #include "support/HeldFailure.h"
@@ -69,58 +70,8 @@ using RptTutor = SignInSearchByTutorPersonTool;
 
 } // namespace
 
-class CourseSignReportsFixture : public QObject {
+class CourseSignReportsFixture : public CourseSignWorldFixture {
 protected:
-    DevServer server;
-    std::shared_ptr<LessonRegister> termRegister;   // the term the case reads, kept for it
-    std::shared_ptr<CourseSignWorld> world;
-    std::unique_ptr<UIWindow> window;
-    UINavigationController* nav = nullptr;
-
-    void actAs(qint64 userId)
-    {
-        NSUserDefaultUtil::storeOSKToken(server.openSession(userId));
-        WholeUserInfoService& session = WholeUserInfoService::getInstance();
-        auto me = std::make_shared<BaseUserInfoBO>();
-        me->userId = userId;
-        me->userSchoolId = CourseSignWorld::kSchoolId;
-        session.setCurUserId(userId);
-        session.setCurUserInfo(me);
-        TermInfoBO term;
-        term.schoolId = CourseSignWorld::kSchoolId;
-        term.termId = CourseSignWorld::kTermId;
-        session.setCurTerm(term);
-    }
-    void openStack(UIViewController* screen)
-    {
-        window = std::make_unique<UIWindow>();
-        auto* root = new UIViewController;
-        root->setTitle(QStringLiteral("首页"));
-        nav = new UINavigationController(root);
-        NavigationBarStyle::apply(nav);
-        window->setRootViewController(nav);
-        window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-        nav->pushViewController(screen, false);
-    }
-    bool settled()
-    {
-        return TestSupport::waitFor([&] { return !nav->isInTransition(); });
-    }
-    template <class T> T* top()
-    {
-        T* s = nullptr;
-        TestSupport::waitFor([&] { return (s = qobject_cast<T*>(nav->topViewController())) && !nav->isInTransition(); });
-        return s;
-    }
-    // Shows the screen again: a screen pushed over it and taken off.
-    bool reappear()
-    {
-        nav->pushViewController(new UIViewController, false);
-        if (!settled()) return false;
-        nav->popViewControllerAnimated(false);
-        return settled();
-    }
     bool tapRow(UITableView* table, int row)
     {
         table->scrollToRowAtIndexPath(rptRow(row), UITableViewScrollPosition::Middle, false);
@@ -152,28 +103,10 @@ protected:
         return out;
     }
 
-    // What the suites' own initTestCase, init, cleanup and cleanupTestCase slots run.
-    void setUpSuite()
-    {
-        server.setFixtureDir(QStringLiteral(SA_DEVSERVER_FIXTURES));
-        DemoAccounts::addTo(server);
-        QVERIFY(server.listen() != 0);
-        AppConfig::instance().setBaseUrl(server.baseUrl());
-    }
+    // What the suites' own init slot runs (initTestCase and cleanup: the base's).
     void setUpCase()
     {
-        UIAnimation::setEnabled(false);
-        AppClock::setOverride(QDateTime(kRptDay, QTime(9, 0)));
-        server.clock().setNow(AppClock::now());
-        termRegister = LessonRegister::fresh(server);   // the term as seeded: no record of an earlier case
-        world = CourseSignWorld::install(server);   // every route fresh
-        server.clearRequests();
+        setUpWorld(kRptDay);
         actAs(DemoAccounts::kCounselor);
-    }
-    void tearDownCase()
-    {
-        window.reset();
-        nav = nullptr;
-        AppClock::clearOverride();
     }
 };

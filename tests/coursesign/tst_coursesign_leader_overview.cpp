@@ -5,15 +5,6 @@
 class TstCourseSignLeaderOverview : public CourseSignLeadersFixture {
     Q_OBJECT
 
-private:
-    bool reappear()
-    {
-        nav->pushViewController(new UIViewController, false);
-        if (!settled()) return false;
-        nav->popViewControllerAnimated(false);
-        return settled();
-    }
-
 private slots:
     void initTestCase() { setUpSuite(); }
     void init() { setUpCase(); }

@@ -751,9 +751,7 @@ private slots:
     // but "继续" moves and sends nothing, and the countdown stays at 0.
     void olderAnswerNothingAfterTheTimeOut()
     {
-        MediaPicker::setCameraProvider([] {
-            return std::optional<CameraShot>(CameraShot{OrientationSamples::seenPicture(QSize(320, 240)), UIImageOrientation::Up});
-        });
+        SignFixtures::cameraGivesPhoto();
         auto* s = makeOlder(CourseSignWorld::kStartSignPlan, QStringLiteral("1"));
         openAnswering(s);
         QVERIFY(TestSupport::waitFor([&] { return s->questionArray().size() == 3 && s->shownPage(); }));
@@ -838,9 +836,7 @@ private slots:
         if (uploadFails) {
             server.setHandler(kOlderFaceUpload, [](const DevRequest&) { return DevReply::failure(1, QStringLiteral("上传失败")); });
         }
-        MediaPicker::setCameraProvider([] {
-            return std::optional<CameraShot>(CameraShot{OrientationSamples::seenPicture(QSize(320, 240)), UIImageOrientation::Up});
-        });
+        SignFixtures::cameraGivesPhoto();
         auto* s = makeOlder(CourseSignWorld::kStartSignPlan, QStringLiteral("1"));
         openAnswering(s);
         QVERIFY(TestSupport::waitFor([&] { return s->questionArray().size() == 3 && s->shownPage(); }));
@@ -953,9 +949,7 @@ private slots:
         if (uploadFails) {
             server.setHandler(kOlderTrialUpload, [](const DevRequest&) { return DevReply::failure(1, QStringLiteral("上传失败")); });
         }
-        MediaPicker::setCameraProvider([] {
-            return std::optional<CameraShot>(CameraShot{OrientationSamples::seenPicture(QSize(320, 240)), UIImageOrientation::Right});
-        });
+        SignFixtures::cameraGivesPhoto(UIImageOrientation::Right);
         auto* before = new UIViewController;
         auto* s = new ProgressTestAskAnswerViewController;
         openStack({new UIViewController, before, s});

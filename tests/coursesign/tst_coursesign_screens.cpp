@@ -592,13 +592,8 @@ private slots:
     }
     void answeringPhotoBesideRefusedSet()
     {
-        QFETCH(bool, refusalFirst);
-        QFETCH(bool, uploaded);
-        QFETCH(QString, button);
-        MediaPicker::setCameraProvider([] {
-            return std::optional<CameraShot>(CameraShot{OrientationSamples::seenPicture(QSize(320, 240)), UIImageOrientation::Up});
-        });
-        SignFixtures::RoadBesideRefusal road(server, kQuestions, kFaceUpload, uploaded);
+        SignFixtures::cameraGivesPhoto();
+        SignFixtures::RoadBesideRefusal road(server, kQuestions, kFaceUpload);
         auto* s = new StdCourseSignAnswerViewController;
         s->stdPlanId = CourseSignWorld::kStartSignPlan;
         s->signType = QStringLiteral("1");
@@ -607,9 +602,8 @@ private slots:
         answerAll(s, true);
         QVERIFY(answer(s, QStringLiteral("答题错误是否进行人脸识别"), QStringLiteral("确定")));
         SignFixtures::walkRoadBesideRefusal(*this, road, s, list,
-                                            {refusalFirst, uploaded ? QStringLiteral("上传照片成功") : QStringLiteral("上传照片失败"),
-                                             button, true,
-                                             refusalFirst && uploaded ? QStringLiteral("coursesign_photo_beside_refusal") : QString()});
+                                            SignFixtures::rowWalk(QStringLiteral("上传照片成功"), QStringLiteral("上传照片失败"), true,
+                                                                  QStringLiteral("coursesign_photo_beside_refusal")));
     }
 
     // ---- an alert whose screen has left ----
@@ -706,9 +700,7 @@ private slots:
     // to "上传照片成功", and back on the place step.
     void trialWalk()
     {
-        MediaPicker::setCameraProvider([] {
-            return std::optional<CameraShot>(CameraShot{OrientationSamples::seenPicture(QSize(320, 240)), UIImageOrientation::Right});
-        });
+        SignFixtures::cameraGivesPhoto(UIImageOrientation::Right);
         auto* step = new ProgressTestLocationAddViewController;
         openStack({step});
         ScreenDriver ui(window.get());

@@ -4,6 +4,7 @@
 // request, the screen after success and after failure, closed groups dropping their ticks),
 // the open rows kept across reloads, the course range's action sheet, the world's refusals, and
 // the walk from today's lessons through every teacher screen.
+#include "CourseSignWorldFixture.h"
 #include "support/HeldFailure.h"
 #include "support/ScreenDriver.h"
 #include "support/TestSupport.h"
@@ -86,40 +87,12 @@ QSet<qint64> updStates(const DevRequest& r)
 
 } // namespace
 
-class TstCourseSignTeacher : public QObject {
+class TstCourseSignTeacher : public CourseSignWorldFixture {
     // The school's rosters: 软件2301's students, and both classes' that take her courses together.
     const int kClassSize = int(DemoSchool::roster(301).size());
     const int kRangeSize = int(DemoSchool::roster(301).size() + DemoSchool::roster(302).size());
     Q_OBJECT
 
-    DevServer server;
-    std::shared_ptr<LessonRegister> termRegister;   // the term the case reads, kept for it
-    std::shared_ptr<CourseSignWorld> world;
-    std::unique_ptr<UIWindow> window;
-    UINavigationController* nav = nullptr;
-
-    void openStack(UIViewController* screen)
-    {
-        window = std::make_unique<UIWindow>();
-        auto* root = new UIViewController;
-        root->setTitle(QStringLiteral("首页"));
-        nav = new UINavigationController(root);
-        NavigationBarStyle::apply(nav);
-        window->setRootViewController(nav);
-        window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-        nav->pushViewController(screen, false);
-    }
-    bool settled()
-    {
-        return TestSupport::waitFor([&] { return !nav->isInTransition(); });
-    }
-    template <class T> T* top()
-    {
-        T* s = nullptr;
-        TestSupport::waitFor([&] { return (s = qobject_cast<T*>(nav->topViewController())) && !nav->isInTransition(); });
-        return s;
-    }
     bool back()
     {
         nav->popViewControllerAnimated(false);
@@ -162,42 +135,19 @@ class TstCourseSignTeacher : public QObject {
 private slots:
     void initTestCase()
     {
-        server.setFixtureDir(QStringLiteral(SA_DEVSERVER_FIXTURES));
-        DemoAccounts::addTo(server);
-        QVERIFY(server.listen() != 0);
-        AppConfig::instance().setBaseUrl(server.baseUrl());
-        NSUserDefaultUtil::storeOSKToken(server.openSession(CourseSignWorld::kTeacherUserId));
+        setUpSuite();
+        actAs(CourseSignWorld::kTeacherUserId);
         WholeUserInfoService& session = WholeUserInfoService::getInstance();
-        auto me = std::make_shared<BaseUserInfoBO>();
-        me->userId = CourseSignWorld::kTeacherUserId;
-        me->userSchoolId = CourseSignWorld::kSchoolId;
-        session.setCurUserId(CourseSignWorld::kTeacherUserId);
-        session.setCurUserInfo(me);
         SysUserInfoBO sys;
         sys.userType = 2;
         sys.joinId = CourseSignWorld::kTeacherId;
         session.setSysUserInfo(sys);
-        TermInfoBO term;
-        term.schoolId = CourseSignWorld::kSchoolId;
-        term.termId = CourseSignWorld::kTermId;
+        TermInfoBO term = *session.curTerm();
         term.termName = QStringLiteral("2025-2026学年第二学期");
         session.setCurTerm(term);
     }
-    void init()
-    {
-        UIAnimation::setEnabled(false);
-        AppClock::setOverride(QDateTime(kTeachDay, QTime(9, 0)));
-        server.clock().setNow(AppClock::now());
-        termRegister = LessonRegister::fresh(server);   // the term as seeded: no record of an earlier case
-        world = CourseSignWorld::install(server);   // every route fresh
-        server.clearRequests();
-    }
-    void cleanup()
-    {
-        window.reset();
-        nav = nullptr;
-        AppClock::clearOverride();
-    }
+    void init() { setUpWorld(kTeachDay); }
+    void cleanup() { tearDownCase(); }
 
     // ---- texts ----
 

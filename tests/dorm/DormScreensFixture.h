@@ -133,6 +133,11 @@ protected:
     {
         SignFixtures::answerAll(window.get(), s, right, [this](qint64 id) { return *world->question(id); });
     }
+    // The three questions answered wrong and the face photo offered accepted.
+    bool answerWrongTakePhoto(StuDormitorySignAnswerController* s)
+    {
+        return SignFixtures::answerWrongTakePhoto(*this, s, [this](qint64 id) { return *world->question(id); });
+    }
     CheckDorStuMainCell* card(CheckStuDormitorySignMainViewController* s, int row)
     {
         CheckDorStuMainCell* found = nullptr;

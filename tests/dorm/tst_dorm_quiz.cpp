@@ -132,12 +132,7 @@ private slots:
     // Every outcome of an answer and where its button goes.
     void quizOutcomes_data()
     {
-        QTest::addColumn<QString>("reply");     // the answer's data text; "fail": a server failure
-        QTest::addColumn<QString>("para");      // "SIGN_DORM_IS_FACE": "1", "0" or "fail"
-        QTest::addColumn<QString>("prompt");
-        QTest::addColumn<QStringList>("buttons");
-        QTest::addColumn<QString>("tap");
-        QTest::addColumn<bool>("sheet");        // the photo sheet follows
+        SignFixtures::answerOutcomes_data();   // para "1": the world's own "SIGN_DORM_IS_FACE"
         const QStringList ok{"确定"};
         QTest::newRow("right") << R"({"isCorrect":1})" << "1" << "答题正确签到成功" << ok << "确定" << false;
         QTest::newRow("wrong, photo offered, cancelled") << R"({"isCorrect":0})" << "1" << "答题错误是否进行人脸识别" << QStringList{"确定", "取消"} << "取消" << false;
@@ -152,21 +147,12 @@ private slots:
     }
     void quizOutcomes()
     {
-        QFETCH(QString, reply);
-        QFETCH(QString, para);
-        QFETCH(QString, prompt);
-        QFETCH(QStringList, buttons);
-        QFETCH(QString, tap);
-        QFETCH(bool, sheet);
+        const SignFixtures::AnswerOutcome row = SignFixtures::answerOutcomeOfRow();
         server.setHandler(kDormQuestions, [](const DevRequest&) { return DevReply::success(dormQuestions(1)); });
-        if (reply == "fail") {
-            server.setHandler(kDormAnswer, [](const DevRequest&) { return DevReply::failure(5000, QStringLiteral("服务器开小差")); });
-        } else {
-            server.setHandler(kDormAnswer, [reply](const DevRequest&) { return DevReply::success(QJsonValue(reply)); });
-        }
-        if (para == "fail") {
+        SignFixtures::scriptAnswer(server, kDormAnswer, row.reply);
+        if (row.para == "fail") {
             server.setHandler(kDormPara, [](const DevRequest&) { return DevReply::failure(5000, QStringLiteral("参数读取失败")); });
-        } else if (para == "0") {
+        } else if (row.para == "0") {
             server.setHandler(kDormPara, [](const DevRequest&) {
                 return DevReply::success(QJsonObject{{"sysPara", QJsonObject{{"paraCd", "SIGN_DORM_IS_FACE"}, {"paraValue", "0"}}}});
             });
@@ -176,15 +162,7 @@ private slots:
         QCOMPARE(s->countButton()->currentTitle(), QStringLiteral("完成(60s)"));
         QVERIFY(TestSupport::waitFor([&] { return server.requestCount(kDormPara) == 1; }));
         QVERIFY(ScreenDriver(window.get()).tap(s->countButton()));
-        QVERIFY(alertShows(s, prompt));
-        QCOMPARE(buttonsOf(s), buttons);
-        QVERIFY(answer(s, prompt, tap));
-        if (sheet) {
-            QVERIFY(alertShows(s, QStringLiteral("选择")));
-            QCOMPARE(buttonsOf(s), QStringList({"照相", "取消"}));
-            return;
-        }
-        QVERIFY(landsOn(checkScreen));
+        SignFixtures::tapOutcome(*this, s, row, checkScreen);
     }
 
     // After a wrong answer: the camera's photo, drawn upright and shrunk, goes to the world as a
@@ -194,9 +172,7 @@ private slots:
         const QImage shot = dormBigPhoto(QSize(1200, 900));
         MediaPicker::setCameraProvider([shot] { return std::optional<CameraShot>(CameraShot{shot, UIImageOrientation::Up}); });
         auto* s = openQuiz();
-        QVERIFY(questionsShown(s, 3));
-        answerAll(s, false);
-        QVERIFY(answer(s, QStringLiteral("答题错误是否进行人脸识别"), QStringLiteral("确定")));
+        QVERIFY(answerWrongTakePhoto(s));
         QVERIFY(answer(s, QStringLiteral("选择"), QStringLiteral("照相")));
         QVERIFY(alertShows(s, QStringLiteral("上传照片成功")));
         QCOMPARE(buttonsOf(s), QStringList({"确定", "取消"}));
@@ -225,9 +201,7 @@ private slots:
     // stopped): the right options sign the entry.
     void quizAnswersTheFreshSetAfterTheWrongOne()
     {
-        MediaPicker::setCameraProvider([] {
-            return std::optional<CameraShot>(CameraShot{OrientationSamples::seenPicture(QSize(320, 240)), UIImageOrientation::Up});
-        });
+        SignFixtures::cameraGivesPhoto();
         auto* s = openQuiz();
         QVERIFY(questionsShown(s, 3));
         const qint64 firstSet = *s->questionArray().first().questionId;
@@ -263,16 +237,13 @@ private slots:
     {
         QFETCH(bool, noData);
         server.setHandler(kDormUpload, [](const DevRequest&) { return DevReply::failure(5000, QStringLiteral("上传失败")); });
-        MediaPicker::setCameraProvider([] {
-            return std::optional<CameraShot>(CameraShot{OrientationSamples::seenPicture(QSize(320, 240)), UIImageOrientation::Right});
-        });
+        SignFixtures::cameraGivesPhoto(UIImageOrientation::Right);
         auto* s = openQuiz();
         QVERIFY(questionsShown(s, 3));
         if (noData) {
             s->facePhoto()->onPhotoReady(QByteArray());
         } else {
-            answerAll(s, false);
-            QVERIFY(answer(s, QStringLiteral("答题错误是否进行人脸识别"), QStringLiteral("确定")));
+            QVERIFY(answerWrongTakePhoto(s));
             QVERIFY(answer(s, QStringLiteral("选择"), QStringLiteral("照相")));
         }
         QVERIFY(answer(s, QStringLiteral("上传照片失败"), QStringLiteral("确定")));
@@ -294,37 +265,23 @@ private slots:
     }
     void quizPhotoBesideRefusedSet()
     {
-        QFETCH(bool, refusalFirst);
-        QFETCH(bool, uploaded);
-        QFETCH(QString, button);
-        MediaPicker::setCameraProvider([] {
-            return std::optional<CameraShot>(CameraShot{OrientationSamples::seenPicture(QSize(320, 240)), UIImageOrientation::Up});
-        });
-        SignFixtures::RoadBesideRefusal road(server, kDormQuestions, kDormUpload, uploaded);
+        SignFixtures::cameraGivesPhoto();
+        SignFixtures::RoadBesideRefusal road(server, kDormQuestions, kDormUpload);
         auto* s = openQuiz();
-        QVERIFY(questionsShown(s, 3));
-        answerAll(s, false);
-        QVERIFY(answer(s, QStringLiteral("答题错误是否进行人脸识别"), QStringLiteral("确定")));
+        QVERIFY(answerWrongTakePhoto(s));
         SignFixtures::walkRoadBesideRefusal(*this, road, s, checkScreen,
-                                            {refusalFirst, uploaded ? QStringLiteral("上传照片成功") : QStringLiteral("上传照片失败"),
-                                             button, false,
-                                             refusalFirst && uploaded ? QStringLiteral("dorm_photo_beside_refusal") : QString()});
+                                            SignFixtures::rowWalk(QStringLiteral("上传照片成功"), QStringLiteral("上传照片失败"), false,
+                                                                  QStringLiteral("dorm_photo_beside_refusal")));
     }
 
     // The photo roads that end without an upload.
     void quizPhotoRoads_data() { SignFixtures::photoRoads_data(); }
     void quizPhotoRoads()
     {
-        QFETCH(bool, camera);
-        QFETCH(int, status);
-        QFETCH(QStringList, taps);
-        SignFixtures::setUpPhotoRoad(camera, status);
+        const SignFixtures::PhotoRoad road = SignFixtures::setUpPhotoRoad();
         auto* s = openQuiz();
-        QVERIFY(questionsShown(s, 3));
-        answerAll(s, false);
-        QVERIFY(answer(s, QStringLiteral("答题错误是否进行人脸识别"), QStringLiteral("确定")));
-        SignFixtures::walkPhotoRoad(*this, s, camera, taps);
-        QVERIFY(landsOn(checkScreen));
+        QVERIFY(answerWrongTakePhoto(s));
+        SignFixtures::walkPhotoRoad(*this, s, road, checkScreen);
         QCOMPARE(server.requestCount(kDormUpload), 0);
     }
 

@@ -419,9 +419,7 @@ private slots:
     // the face photo uploaded, and the history showing the check.
     void walkFromTheCardToTheHistory()
     {
-        MediaPicker::setCameraProvider([] {
-            return std::optional<CameraShot>(CameraShot{OrientationSamples::seenPicture(QSize(320, 240)), UIImageOrientation::Right});
-        });
+        SignFixtures::cameraGivesPhoto(UIImageOrientation::Right);
         auto* s = new CheckStuDormitorySignMainViewController;
         openStack({s});
         CheckDorStuMainCell* open = card(s, 1);

@@ -127,6 +127,92 @@ void answerAll(QWidget* window, SignAnswerController* s, bool right, QuestionOf 
     }
 }
 
+// The camera gives a small picture taken in `orientation`: the student takes the face photo.
+inline void cameraGivesPhoto(UIImageOrientation orientation = UIImageOrientation::Up)
+{
+    MediaPicker::setCameraProvider([orientation] {
+        return std::optional<CameraShot>(CameraShot{OrientationSamples::seenPicture(QSize(320, 240)), orientation});
+    });
+}
+
+// The quiz's three questions answered wrong, and the face photo it offers for them accepted: the
+// photo sheet comes next. `questionOf` as for answerAll.
+template <class Stack, class QuestionOf>
+bool answerWrongTakePhoto(Stack& t, SignAnswerController* s, QuestionOf questionOf)
+{
+    if (!questionsShown(s, 3)) return false;
+    answerAll(t.window.get(), s, false, questionOf);
+    return !QTest::currentTestFailed() && t.answer(s, QStringLiteral("答题错误是否进行人脸识别"), QStringLiteral("确定"));
+}
+
+// ---- the answer's outcome ----
+//
+// A table of what an answer's reply and the face-photo setting make the quiz say, and where the
+// button tapped goes:
+//
+//   void quizOutcomes_data() { SignFixtures::answerOutcomes_data(); QTest::newRow(...) << ...; }
+//   const SignFixtures::AnswerOutcome row = SignFixtures::answerOutcomeOfRow();
+//   SignFixtures::scriptAnswer(server, kAnswer, row.reply);
+//   ... open the quiz, answer, tap the count button ...
+//   SignFixtures::tapOutcome(*this, s, row, list);
+inline void answerOutcomes_data()
+{
+    QTest::addColumn<QString>("reply");     // the answer's data text; "fail": the call fails
+    QTest::addColumn<QString>("para");      // the face-photo setting: its value, "none" (no value) or "fail"
+    QTest::addColumn<QString>("prompt");
+    QTest::addColumn<QStringList>("buttons");
+    QTest::addColumn<QString>("tap");
+    QTest::addColumn<bool>("sheet");        // the photo sheet follows
+}
+
+struct AnswerOutcome {
+    QString reply;
+    QString para;
+    QString prompt;
+    QStringList buttons;
+    QString tap;
+    bool sheet;
+};
+
+inline AnswerOutcome answerOutcomeOfRow()
+{
+    QFETCH(QString, reply);
+    QFETCH(QString, para);
+    QFETCH(QString, prompt);
+    QFETCH(QStringList, buttons);
+    QFETCH(QString, tap);
+    QFETCH(bool, sheet);
+    return {reply, para, prompt, buttons, tap, sheet};
+}
+
+// The answer route `path` replies with the data text `reply`, or fails ("fail").
+inline void scriptAnswer(DevServer& server, const QString& path, const QString& reply)
+{
+    if (reply == "fail") {
+        server.setHandler(path, [](const DevRequest&) { return DevReply::failure(5000, QStringLiteral("服务器开小差")); });
+    } else {
+        server.setHandler(path, [reply](const DevRequest&) { return DevReply::success(QJsonValue(reply)); });
+    }
+}
+
+// The row's prompt with its buttons; the row's button tapped, after which the photo sheet shows
+// ("照相" and "取消"), or the student is back on `list`.
+template <class Stack>
+void tapOutcome(Stack& t, UIViewController* s, const AnswerOutcome& row, UIViewController* list)
+{
+    QVERIFY(t.alertShows(s, row.prompt));
+    QCOMPARE(t.buttonsOf(s), row.buttons);
+    QVERIFY(t.answer(s, row.prompt, row.tap));
+    if (row.sheet) {
+        QVERIFY(t.alertShows(s, QStringLiteral("选择")));
+        QCOMPARE(t.buttonsOf(s), QStringList({"照相", "取消"}));
+        return;
+    }
+    QVERIFY(t.landsOn(list));
+}
+
+// ---- the face-photo roads ----
+
 // The face-photo roads after a wrong answer that end without an upload, as rows of
 // (camera, status, taps): taps are (shown text, button) pairs.
 inline void photoRoads_data()
@@ -144,24 +230,50 @@ inline void photoRoads_data()
         << true << int(S::Authorized) << QStringList{"选择", "照相", "你是否放弃上传图片", "取消", "选择", "取消", "你是否放弃上传图片", "确定"};
 }
 
-// The camera of the row (a camera that opens gives no picture: the user cancels).
-inline void setUpPhotoRoad(bool camera, int status)
+// A row of photoRoads_data: its camera and taps.
+struct PhotoRoad {
+    bool camera;
+    QStringList taps;
+};
+
+// The camera of the row of photoRoads_data (a camera that opens gives no picture: the user
+// cancels), and the row's road.
+inline PhotoRoad setUpPhotoRoad()
 {
+    QFETCH(bool, camera);
+    QFETCH(int, status);
+    QFETCH(QStringList, taps);
     MediaPicker::setCameraAvailable(camera);
     MediaPicker::setCameraAuthorizationStatus(CameraAuthorizationStatus(status));
     MediaPicker::setCameraProvider([] { return std::optional<CameraShot>(); });
+    return {camera, taps};
 }
 
 // Once the face photo was accepted after a wrong answer: the sheet (without a camera only
-// "返回" and "取消"), then the row's taps.
+// "返回" and "取消"), then the row's taps, after which the student is back on `list`.
 template <class Stack>
-void walkPhotoRoad(Stack& stack, UIViewController* s, bool camera, const QStringList& taps)
+void walkPhotoRoad(Stack& stack, UIViewController* s, const PhotoRoad& road, UIViewController* list)
 {
-    if (!camera) {
+    if (!road.camera) {
         QVERIFY(stack.alertShows(s, QStringLiteral("选择")));
         QCOMPARE(stack.buttonsOf(s), QStringList({"返回", "取消"}));
     }
-    for (int i = 0; i + 1 < taps.size(); i += 2) QVERIFY2(stack.answer(s, taps.at(i), taps.at(i + 1)), qPrintable(taps.at(i)));
+    for (int i = 0; i + 1 < road.taps.size(); i += 2) {
+        QVERIFY2(stack.answer(s, road.taps.at(i), road.taps.at(i + 1)), qPrintable(road.taps.at(i)));
+    }
+    QVERIFY(stack.landsOn(list));
+}
+
+// The client has the replies of `path` (no request of it runs) and has acted on them.
+inline bool repliesOf(const QString& path)
+{
+    return TestSupport::waitFor([&] {
+               const auto running = qApp->findChildren<QNetworkReply*>();
+               return std::none_of(running.begin(), running.end(), [&](QNetworkReply* r) {
+                   return r->isRunning() && r->url().path().endsWith(path);
+               });
+           })
+           && TestSupport::settle();
 }
 
 // ---- the face photo beside a refused fresh set ----
@@ -202,18 +314,18 @@ struct RoadBesideRefusal {
             return reply;
         });
     }
-    // The client has the refused set's reply (no request of it runs) and has acted on it.
-    bool setAnswered() const
+    // The same, the upload as the row of roadBesideRefusal_data says.
+    RoadBesideRefusal(DevServer& s, const QString& set, const QString& upload)
+        : RoadBesideRefusal(s, set, upload, rowUploads())
     {
-        const QString path = setPath;
-        return TestSupport::waitFor([&] {
-                   const auto running = qApp->findChildren<QNetworkReply*>();
-                   return std::none_of(running.begin(), running.end(), [&](QNetworkReply* r) {
-                       return r->isRunning() && r->url().path().endsWith(path);
-                   });
-               })
-               && TestSupport::settle();
     }
+    static bool rowUploads()
+    {
+        QFETCH(bool, uploaded);
+        return uploaded;
+    }
+    // The client has the refused set's reply (no request of it runs) and has acted on it.
+    bool setAnswered() const { return repliesOf(setPath); }
 };
 
 // A toast with `text` stands over `screen`.
@@ -240,6 +352,18 @@ inline void roadBesideRefusal_data()
     QTest::addColumn<bool>("refusalFirst");
     QTest::addColumn<bool>("uploaded");
     QTest::addColumn<QString>("button");   // on the upload's outcome
+}
+
+// The walk of the row of roadBesideRefusal_data: its order and button, the upload's outcome
+// `uploadedText` or `failedText` (an alert), and screenshots named `screenshots` of the row whose
+// refusal comes first after a photo uploaded.
+inline RoadWalk rowWalk(const QString& uploadedText, const QString& failedText, bool refusalToasts, const QString& screenshots)
+{
+    QFETCH(bool, refusalFirst);
+    QFETCH(bool, uploaded);
+    QFETCH(QString, button);
+    return {refusalFirst, uploaded ? uploadedText : failedText, button, refusalToasts,
+            refusalFirst && uploaded ? screenshots : QString()};
 }
 
 template <class Stack>
