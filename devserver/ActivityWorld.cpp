@@ -56,7 +56,7 @@ ActivityWorld::ActivityWorld(const QDateTime& now) : m_now(now) {}
 std::shared_ptr<ActivityWorld> ActivityWorld::install(DevServer& server)
 {
     auto world = std::make_shared<ActivityWorld>(server.clock().now());
-    world->seed(LessonRegister::of(server)->demoDay());
+    world->seed(*LessonRegister::of(server));
     // The activities a student signed are where the student was: the night checks ask before a sign.
     world->m_places = Whereabouts::of(server);
     const std::weak_ptr<ActivityWorld> weak = world;
@@ -77,10 +77,10 @@ void ActivityWorld::tick(const QDateTime& now)
     // The activities keep the dates they were seeded with.
 }
 
-void ActivityWorld::seed(const QDate& demoDay)
+void ActivityWorld::seed(const LessonRegister& lessons)
 {
     // The activities stand around the school's one demo day.
-    const QDate today = demoDay;
+    const QDate today = lessons.demoDay();
     const auto at = [](const QDate& day, int hour, int minute = 0) { return QDateTime(day, QTime(hour, minute)); };
     // The day an activity of `days` days set on `day` is held: moved by whole days (`step`, back
     // for those that ended, on for those to come) off the days the holiday notices close.
@@ -126,14 +126,15 @@ void ActivityWorld::seed(const QDate& demoDay)
         return std::any_of(placed.cbegin(), placed.cend(), [&](const auto& p) { return Whereabouts::meets(begin, end, p.first, p.second); });
     };
     // The first day from `day` on (by `step`) that holds an activity of `days` days at the hours
-    // `hours` gives for a day: off the holidays, off the student's agreed leave when he signs up,
-    // off its signers' lessons and off the other activities.
+    // `hours` gives for a day: off the holidays, off the student's leave when he signs up (the
+    // agreed requests' half days, as the register reads them), off its signers' lessons and off
+    // the other activities.
     const auto place = [&](QDate day, int days, int step, bool studentSigns,
                            const std::function<QPair<QDateTime, QDateTime>(const QDate&)>& hours) {
         for (int tries = 0; tries < 120; ++tries, day = day.addDays(step)) {
             day = offHolidays(day, days, step);
             const auto [b, e] = hours(day);
-            if (studentSigns && DemoSchool::studentAway(b, e, today)) continue;
+            if (studentSigns && lessons.leaveOver(student, b, e)) continue;
             if (meetsLesson(b, e) || meetsActivity(b, e)) continue;
             break;
         }

@@ -64,6 +64,7 @@
 #include <optional>
 
 class DevServer;
+class LessonRegister;
 struct DevRequest;
 
 class ActivityWorld {
@@ -155,8 +156,9 @@ public:
     QList<Whereabouts::Place> placesOf(qint64 stdId) const;
 
 private:
-    // The activities around the school's one demo day (the register's).
-    void seed(const QDate& demoDay);
+    // The activities around the school's one demo day (the register's), off the demo student's
+    // agreed leave as the register reads it.
+    void seed(const LessonRegister& lessons);
     // The clock's time; the activities keep the dates they were seeded with.
     void tick(const QDateTime& now);
     void routes(DevServer& server, const std::shared_ptr<ActivityWorld>& self);

@@ -75,7 +75,7 @@ struct ReportPlaced {
     CourseSignWorld::ReportClass cls;
     QDateTime begin;
     const QJsonObject& plan() const { return entry->detail(); }
-    qint64 stdId() const { return entry->rec.stdId; }
+    qint64 stdId() const { return entry->stdId; }
     qint64 courseId() const { return entry->courseId; }
     qint64 state() const { return entry->shown ? entry->shown->state : plan().value(QStringLiteral("signStatus")).toInteger(); }
 };
@@ -123,9 +123,9 @@ const CourseSignWorld::ReportIndex& CourseSignWorld::reportIndex() const
     QList<Keyed> keyed;
     keyed.reserve(m_plans.size());
     for (auto it = m_plans.constBegin(); it != m_plans.constEnd(); ++it) {
-        const auto at = place.constFind(it->rec.classId);
+        const auto at = place.constFind(it->classId);
         if (at == place.constEnd()) continue;
-        keyed.append({*at, it->rec.stdId, localMsecs(it->begin), it->planId, it.key()});
+        keyed.append({*at, it->stdId, localMsecs(it->begin), it->planId, it.key()});
     }
     std::sort(keyed.begin(), keyed.end());
     ReportIndex index;
@@ -149,7 +149,7 @@ QList<qint64> CourseSignWorld::plansOfStudent(qint64 stdId) const
     QMutexLocker lock(&m_mutex);
     QList<QPair<qint64, qint64>> found;
     for (auto it = m_plans.constBegin(); it != m_plans.constEnd(); ++it) {
-        if (it->rec.stdId == stdId) found.append({localMsecs(it->begin), it.key()});
+        if (it->stdId == stdId) found.append({localMsecs(it->begin), it.key()});
     }
     std::sort(found.begin(), found.end());
     QList<qint64> out;
@@ -212,7 +212,7 @@ void CourseSignWorld::reportRoutes(DevServer& server, const std::shared_ptr<Cour
         for (int i = span.first; i < span.second; ++i) {
             const auto p = w->m_plans.constFind(index.order.at(stdId != 0 ? places.at(i) : i));
             if (p == w->m_plans.constEnd()) continue;
-            const auto cls = w->m_reportClasses.constFind(p->rec.classId);
+            const auto cls = w->m_reportClasses.constFind(p->classId);
             if (cls == w->m_reportClasses.constEnd()) continue;
             const QDate day = p->begin.date();
             if (today && day != w->m_now.date()) continue;

@@ -114,16 +114,16 @@ void CourseSignWorld::tick(const QDateTime& now)
     const LessonRegister::News news = m_register->readOn(m_read, now.date());
     const QList<LessonRegister::TermLesson>& added = news.lessons;
     for (const LessonRegister::TermLesson& l : added) addLesson(l);
-    // Records written since by anyone (this world's routes too, read again at no harm).
-    const QList<qint64>& changed = news.changed;
-    for (qint64 planId : changed) {
+    // Seats the register names as changed since, by anyone (a leave agreed over them, this
+    // world's own writes, read again at no harm): read again from the register, their reply made
+    // again (a sign's time may differ where the reading does not), their moments scheduled.
+    for (qint64 planId : news.changed) {
         const auto it = m_plans.find(planId);
-        const auto seat = it == m_plans.end() ? std::nullopt : m_register->seat(planId);
-        if (!seat) continue;
-        it->rec = *seat;
+        if (it == m_plans.end()) continue;
+        const LessonRegister::Seat rec = seatOf(*it);
         it->shown.reset();
-        refresh(*it);
-        schedule(*it);
+        refresh(*it, rec);
+        schedule(*it, rec);
     }
     if (back) {
         refreshAll();
@@ -145,15 +145,16 @@ void CourseSignWorld::addLesson(const LessonRegister::TermLesson& at)
         p.world = this;
         p.planId = seat.planId;
         p.ownerUserId = seat.userId;
+        p.stdId = seat.stdId;
+        p.classId = seat.classId;
         p.courseId = at.courseId;
         p.lessonId = at.demoClasses() ? at.id : 0;
-        p.rec = seat;
         p.begin = at.beginAt();
         p.end = at.endAt();
         p.lastWindowEnd = DemoSchool::endSignWindow(p.end).end;
         // What it shows as of the clock, and the moments it changes after.
-        refresh(p);
-        schedule(p);
+        refresh(p, seat);
+        schedule(p, seat);
         m_plans.insert(seat.planId, p);
         if (p.lessonId) m_lessonPlans[p.lessonId] << p.planId;
     }
@@ -203,16 +204,28 @@ void showRecord(QJsonObject& d, const LessonRegister::Seat& rec, const LessonReg
 }
 } // namespace
 
+LessonRegister::Seat CourseSignWorld::seatOf(const PlanEntry& p) const
+{
+    // Every plan is a seat the register made (addLesson); its seats are never taken away.
+    return m_register->seat(p.planId).value_or(LessonRegister::Seat{});
+}
+
 QJsonObject CourseSignWorld::recorded(const PlanEntry& p) const
 {
     QJsonObject d = p.plan();
-    showRecord(d, p.rec, LessonRegister::readRecorded(p.rec, p.begin, p.end, m_register->leaveOver(p.rec.stdId, p.begin, p.end)));
+    const LessonRegister::Seat rec = seatOf(p);
+    showRecord(d, rec, LessonRegister::readRecorded(rec, p.begin, p.end, m_register->leaveOver(p.stdId, p.begin, p.end)));
     return d;
 }
 
 void CourseSignWorld::refresh(PlanEntry& p)
 {
-    const LessonRegister::Reading shown = LessonRegister::read(p.rec, p.begin, p.end, m_now, m_register->leaveOver(p.rec.stdId, p.begin, p.end));
+    refresh(p, seatOf(p));
+}
+
+void CourseSignWorld::refresh(PlanEntry& p, const LessonRegister::Seat& rec)
+{
+    const LessonRegister::Reading shown = LessonRegister::read(rec, p.begin, p.end, m_now, m_register->leaveOver(p.stdId, p.begin, p.end));
     if (p.shown == shown) return;
     p.shown = shown;
     p.m_detailMade = false;
@@ -221,7 +234,7 @@ void CourseSignWorld::refresh(PlanEntry& p)
 const QJsonObject& CourseSignWorld::PlanEntry::plan() const
 {
     if (!m_planMade) {
-        m_plan = world->makeSchoolPlan(planId, rec.stdId, courseId, begin.date(), begin.time(), end.time());
+        m_plan = world->makeSchoolPlan(planId, stdId, courseId, begin.date(), begin.time(), end.time());
         setWindows(m_plan, begin, end);
         m_planMade = true;
     }
@@ -232,7 +245,7 @@ const QJsonObject& CourseSignWorld::PlanEntry::detail() const
 {
     if (!m_detailMade) {
         m_detail = plan();
-        if (shown) showRecord(m_detail, rec, *shown);
+        if (shown) showRecord(m_detail, world->seatOf(*this), *shown);
         m_detailMade = true;
     }
     return m_detail;
@@ -242,16 +255,17 @@ void CourseSignWorld::refreshAll()
 {
     m_due.clear();
     for (PlanEntry& p : m_plans) {
-        refresh(p);
-        schedule(p);
+        const LessonRegister::Seat rec = seatOf(p);
+        refresh(p, rec);
+        schedule(p, rec);
     }
 }
 
-void CourseSignWorld::schedule(const PlanEntry& p)
+void CourseSignWorld::schedule(const PlanEntry& p, const LessonRegister::Seat& rec)
 {
     // A start sign without an end sign reads 早退 once the end window has closed.
     const QDateTime windowClosed = p.lastWindowEnd.addSecs(1);
-    for (const QDateTime& t : {p.rec.firstSign, p.rec.lastSign, p.rec.stateAt, windowClosed}) {
+    for (const QDateTime& t : {rec.firstSign, rec.lastSign, rec.stateAt, windowClosed}) {
         if (t.isValid() && t > m_now) m_due.emplace(t, p.planId);
     }
 }
@@ -262,10 +276,11 @@ void CourseSignWorld::record(PlanEntry& p, const std::function<void(LessonRegist
         change(s);
         if (setsState) s.stateAt = m_now;
     });
-    if (const auto seat = m_register->seat(p.planId)) p.rec = *seat;
+    // The signs' times show in the reply even where the reading stays the same: made again.
+    const LessonRegister::Seat rec = seatOf(p);
     p.shown.reset();
-    refresh(p);
-    schedule(p);
+    refresh(p, rec);
+    schedule(p, rec);
 }
 
 bool CourseSignWorld::windowOpen(const QJsonObject& plan, qint64 signType) const
@@ -334,7 +349,7 @@ void CourseSignWorld::routes(DevServer& server, const std::shared_ptr<CourseSign
     // their own); the caller finds the plan again after.
     const auto signedElsewhere = [w](QMutexLocker<QMutex>& lock, const PlanEntry& p) -> std::optional<DevReply> {
         if (!w->m_places) return std::nullopt;
-        const qint64 stdId = p.rec.stdId;
+        const qint64 stdId = p.stdId;
         const QDateTime begin = p.begin, end = p.end;
         lock.unlock();
         const auto there = w->m_places->meeting(Whereabouts::Kind::Lesson, stdId, begin, end, true);

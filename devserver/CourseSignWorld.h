@@ -161,8 +161,9 @@ public:
     // The plans of one student (any class), by begin time.
     QList<qint64> plansOfStudent(qint64 stdId) const;
 
-    // A plan as this world shows it (the reports place them; only the world holds them): the plan's own fields (student, course, room, windows), and
-    // the register's record of it, read again after every change a route writes there.
+    // A plan as this world shows it (the reports place them; only the world holds them): the
+    // plan's own fields (student, course, room, windows). Its record (signs, a state set, by whom)
+    // is the register's seat, read there whenever it is needed; the world keeps no copy of it.
     // The term holds every class's seats, far more than any route reads: the fields a reply sends
     // are made when a route first reads the plan (`detail()`), and made again only after what
     // they show changed.
@@ -170,12 +171,16 @@ public:
         const CourseSignWorld* world = nullptr;
         qint64 planId = 0;
         qint64 ownerUserId = 0;
+        qint64 stdId = 0;                  // the seat's student and class, which never change
+        qint64 classId = 0;
         qint64 courseId = 0;
         qint64 lessonId = 0;               // the teacher's lesson it belongs to; 0: none
-        LessonRegister::Seat rec;          // the register's record: signs, a state set, by whom
         QDateTime begin, end, lastWindowEnd;   // the lesson's, and when its end sign window closes
-        // What `detail()` is made of (the seat as read, LessonRegister::read); a refresh that
-        // would make the same keeps it.
+        // What `detail()` is made of (the seat as read, LessonRegister::read, as of the clock); a
+        // refresh that would make the same keeps it. It stays true: this world's routes refresh
+        // a plan as they write its seat, any other change of a seat or of a leave over it comes
+        // with the clock's next tick (the register's changes name the plan), and the moments its
+        // signs and states come due are scheduled (`m_due`).
         std::optional<LessonRegister::Reading> shown;
         // The StdSignDetailDTO fields as of the clock (the caller holds the world's lock).
         const QJsonObject& detail() const;
@@ -212,12 +217,17 @@ private:
     // A change made now through a route, written to the register: a state a person sets
     // (`setsState`, from now on), or signs.
     void record(PlanEntry& p, const std::function<void(LessonRegister::Seat&)>& change, bool setsState = true);
+    // What the plan shows read again as of the clock (from its seat `rec` as the register holds it).
     void refresh(PlanEntry& p);
+    void refresh(PlanEntry& p, const LessonRegister::Seat& rec);
     // Every plan read again as of the clock (the clock went back): what comes due is scheduled anew.
     void refreshAll();
     // The moments after the clock at which what the plan shows changes (its signs, a state set,
-    // its end window closing): the clock passing one refreshes that plan alone.
-    void schedule(const PlanEntry& p);
+    // its end window closing, as its seat `rec` records them): the clock passing one refreshes
+    // that plan alone.
+    void schedule(const PlanEntry& p, const LessonRegister::Seat& rec);
+    // The plan's seat as the register holds it now.
+    LessonRegister::Seat seatOf(const PlanEntry& p) const;
     static void setWindows(QJsonObject& plan, const QDateTime& begin, const QDateTime& end);
     void readSchoolTree(const QString& fixtureDir);
     void reportRoutes(DevServer& server, const std::shared_ptr<CourseSignWorld>& self);

@@ -277,10 +277,4 @@ LeaveGiven leaveGiven(qint64 classId, const QDateTime& agreed, const QString& fi
     return given;
 }
 
-bool studentAway(const QDateTime& begin, const QDateTime& end, const QDate& demoDay)
-{
-    const QList<AgreedLeave> leaves = studentHalfDayLeaves(demoDay);
-    return std::any_of(leaves.begin(), leaves.end(), [&](const AgreedLeave& l) { return begin < l.end && l.begin < end; });
-}
-
 } // namespace DemoSchool

@@ -303,9 +303,10 @@ QList<NightLeave> nightLeaves(const QDate& demoDay);
 
 // The demo student's agreed leaves of half days before the demo day `demoDay`: the morning a
 // week ago (牙科复诊) and the afternoon two weeks ago, each filed and agreed by his counselor at
-// moments of their own. The leave world holds them as agreed requests, the register's lessons of
-// those half days read 请假 by the counselor, and nothing of the student's (an activity he signs
-// up for, a sign, a check) stands in them.
+// moments of their own. The leave world holds them as agreed requests, and only those requests
+// are read (LessonRegister::leaveOver, by their half days): the register's lessons of those half
+// days read 请假 by the counselor, and nothing of the student's (an activity he signs up for, a
+// sign, a check) stands in them.
 QList<AgreedLeave> studentHalfDayLeaves(const QDate& demoDay);
 
 // Who gave a student of the class leave, and when: the counselor of the student's class (by
@@ -318,8 +319,6 @@ struct LeaveGiven {
     QDateTime at;
 };
 LeaveGiven leaveGiven(qint64 classId, const QDateTime& agreed, const QString& fixtureDir = {});
-// Whether [begin, end] meets one of the demo student's agreed leaves.
-bool studentAway(const QDateTime& begin, const QDateTime& end, const QDate& demoDay);
 
 // ---- the term ------------------------------------------------------------------------------
 // The term holding `day`, named for its dates. Terms follow each other without a gap: the

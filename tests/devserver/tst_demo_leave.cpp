@@ -4,6 +4,7 @@
 // student's, the teacher's and the counselor's lists; a request still waiting changes nothing.
 #include "DemoCalls.h"
 
+#include "devserver/ActivityWorld.h"
 #include "devserver/CourseSignWorld.h"
 #include "devserver/DemoAccounts.h"
 #include "devserver/DemoSchool.h"
@@ -15,7 +16,9 @@
 #include <QJsonArray>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
+#include <optional>
 
 namespace demoworld {
 
@@ -287,6 +290,55 @@ private slots:
         }
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
         QVERIFY(leaves > 0);
+    }
+
+    // The demo student's activities stand off his leave as the agreed requests hold it: a world
+    // of activities placed after the counselor agreed a request over the afternoon of one of
+    // them (the form's 下午) moves it off that day, and none the student signed up for meets an
+    // agreed request's half days; a request for the morning alone leaves it where it was.
+    void theActivitiesStandOffTheAgreedRequests_data()
+    {
+        QTest::addColumn<QString>("begin");   // times of the activity's day, as the form sends them
+        QTest::addColumn<QString>("end");
+        QTest::addColumn<bool>("moved");
+        QTest::newRow("下午 to 下午") << "12:30:00" << "23:59:59" << true;
+        QTest::newRow("上午 to 下午") << "00:00:00" << "23:59:59" << true;
+        QTest::newRow("上午 to 上午") << "00:00:00" << "12:30:00" << false;
+    }
+    void theActivitiesStandOffTheAgreedRequests()
+    {
+        QFETCH(QString, begin);
+        QFETCH(QString, end);
+        QFETCH(bool, moved);
+        const QDateTime now(kDay, QTime(12, 0));
+        const auto demo = startedAt(now);
+        demo->clock().hold(now);
+        const auto mine = [](const ActivityWorld::Activity& a) {
+            return std::any_of(a.roles.cbegin(), a.roles.cend(), [](const ActivityWorld::Role& r) { return r.signUps.contains(kMine); });
+        };
+        // The latest of his activities held within one afternoon, over before the demo day.
+        std::optional<ActivityWorld::Activity> chosen;
+        for (const ActivityWorld::Activity& a : demo->world<ActivityWorld>()->activities()) {
+            if (mine(a) && a.end < now && a.begin.date() == a.end.date() && a.begin.time() >= QTime(12, 0)
+                && (!chosen || chosen->begin < a.begin))
+                chosen = a;
+        }
+        QVERIFY(chosen);
+        const QString day = chosen->begin.date().toString(Qt::ISODate);
+        const Got decided = askLeave(*demo, day + ' ' + begin, day + ' ' + end, 2);
+        QVERIFY2(decided.ok, qPrintable(decided.message));
+
+        const auto placed = ActivityWorld::install(*demo);
+        const auto reg = LessonRegister::of(*demo);
+        QStringList faults;
+        for (const ActivityWorld::Activity& a : placed->activities()) {
+            if (a.activityId == chosen->activityId && (a.begin.date() != chosen->begin.date()) != moved)
+                faults << QStringLiteral("activity %1 on %2").arg(a.activityId).arg(a.begin.toString(kTimeFormat));
+            if (mine(a) && reg->leaveOver(kMine, a.begin, a.end))
+                faults << QStringLiteral("activity %1 (%2-%3) under an agreed leave")
+                              .arg(a.activityId).arg(a.begin.toString(kTimeFormat), a.end.toString(kTimeFormat));
+        }
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     }
 
     // A request still waiting changes nothing: the seeded days' signs of a student whose request
