@@ -608,7 +608,7 @@ void StuPressentAsKPageViewController::TransPhotosToSeverWith(quint64 generation
     // The upload is a load whose reply is the pictures' path: its failure is read where the user
     // looks (once the form is on top again, on an overlay of its own when this one went), and a
     // newer pick drops it, overlay and all.
-    ScreenLoad upload(this);
+    ScreenLoad upload(this, QStringLiteral("上传图片"));
     upload.droppedWhen([this, generation] { return generation != m_pickGeneration; });
     // Every picture goes through the one image pipeline: JPEG at 0.7, shrunk once when those
     // JPEG bytes are too many.

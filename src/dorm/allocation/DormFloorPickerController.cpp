@@ -16,7 +16,7 @@
 namespace {
 const QString kFloorCell = QStringLiteral("FloorCell");
 // The rooms of a floor, whichever way the floor was chosen: only the newest load counts.
-const QString kRoomsLoad = QStringLiteral("rooms");
+const QString kRoomsLoad = QStringLiteral("房间");
 
 // White at 0.4, behind the picker and its rows.
 QColor pickerWhite() { return Palette::faint(Palette::panel()); }
@@ -156,8 +156,8 @@ void DormFloorPickerController::loadShownFloor()
 {
     const QList<DormFloorValue> floors = floorList();
     if (m_floorSelectedIndex < 0 || m_floorSelectedIndex >= floors.size()) return;
-    ScreenLoad load(this);
-    load.newestRunOnly(kRoomsLoad);
+    ScreenLoad load(this, kRoomsLoad);
+    load.newestRunOnly();
     const ScreenLoad::Failure failed = roomsFailureEnding(load);
     requestRooms(
         floors.at(m_floorSelectedIndex),
@@ -173,8 +173,8 @@ void DormFloorPickerController::chooseFloor(int row)
 {
     const QList<DormFloorValue> floors = floorList();
     if (row < 0 || row >= floors.size()) return;
-    ScreenLoad load(this);
-    load.newestRunOnly(kRoomsLoad);
+    ScreenLoad load(this, kRoomsLoad);
+    load.newestRunOnly();
     QPointer<DormFloorPickerController> self(this);
     // The floor shown, its title and its rooms stay; the picker closes once the toast has gone.
     const ScreenLoad::Failure failed = load.toastThen([self] {

@@ -50,7 +50,7 @@ void TeacherDormitoryClassListViewController::viewWillAppear(bool animated)
 
 void TeacherDormitoryClassListViewController::loadAcademies()
 {
-    const ScreenLoad load(this);
+    const ScreenLoad load(this, QStringLiteral("学院"));
     DormitoryServiceTool::shareSeverManager().leaderGetSignDormitoryAcademySumWithUserId(
         WholeUserInfoService::getInstance().curUserId(), rptSignDorId,
         load.done([this](const TeacherSignDorAcademyList& list) {
@@ -65,9 +65,12 @@ void TeacherDormitoryClassListViewController::loadAcademies()
 void TeacherDormitoryClassListViewController::loadClasses(int row)
 {
     if (row < 0 || row >= m_fatherArrayData.size()) return;
-    const ScreenLoad load(this);
+    // Each academy's classes are a load of their own: opening another academy keeps what this
+    // one's load held back.
+    const qint64 orgId = m_fatherArrayData.at(row).orgId.value_or(0);
+    const ScreenLoad load(this, QStringLiteral("学院%1的班级").arg(orgId));
     DormitoryServiceTool::shareSeverManager().leaderGetSignDormitoryClassSumWithUserId(
-        WholeUserInfoService::getInstance().curUserId(), rptSignDorId, m_fatherArrayData.at(row).orgId.value_or(0),
+        WholeUserInfoService::getInstance().curUserId(), rptSignDorId, orgId,
         load.done([this, row](const TeacherSignDorClassList& list) {
             if (row >= m_arraySecondArray.size()) return;
             m_arraySecondArray[row] = list.signDorClassSum.value_or(QList<TeacherSignDorClassDetail>());

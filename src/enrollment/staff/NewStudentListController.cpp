@@ -72,7 +72,7 @@ void NewStudentListController::loadStudents()
         applyStudents({});
         return;
     }
-    const ScreenLoad load(this);
+    const ScreenLoad load(this, QStringLiteral("新生名单"));
     WelcomeNewsHttpTool::getRegStdList(
         *majorId, *classId,
         load.done([this](const GetRegStdListResult& result) {

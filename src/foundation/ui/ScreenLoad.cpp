@@ -31,17 +31,6 @@ ScreenLoad::ScreenLoad(UIViewController* screen, const QString& name, Overlay ov
 {
     if (name.isEmpty()) qFatal("ScreenLoad: a load is named by what it loads; this one has no name");
     m_state->name = name;
-    begin(screen, overlay, over);
-}
-
-ScreenLoad::ScreenLoad(UIViewController* screen, Overlay overlay, QWidget* over, std::source_location where)
-{
-    m_state->name = QStringLiteral("%1:%2").arg(QString::fromUtf8(where.file_name())).arg(where.line());
-    begin(screen, overlay, over);
-}
-
-void ScreenLoad::begin(UIViewController* screen, Overlay overlay, QWidget* over)
-{
     // Without its screen a load would show nothing, apply nothing and fail silently.
     if (!screen) qFatal("ScreenLoad \"%s\": made before its screen is set", qUtf8Printable(m_state->name));
     m_state->screen = screen;
@@ -68,13 +57,8 @@ ScreenLoad& ScreenLoad::droppedWhen(std::function<bool()> replaced)
     return *this;
 }
 
-ScreenLoad& ScreenLoad::newestRunOnly(const QString& of)
+ScreenLoad& ScreenLoad::newestRunOnly()
 {
-    if (!of.isEmpty() && of != m_state->name && m_state->screen) {
-        m_state->name = of;
-        m_state->run = ++runsOf(m_state->screen)[of];
-        m_state->screen->dropHeldBackByLoad(of);
-    }
     return droppedWhen([state = std::weak_ptr<State>(m_state)] {
         const std::shared_ptr<State> s = state.lock();
         return s && s->screen && runsOf(s->screen).value(s->name) != s->run;

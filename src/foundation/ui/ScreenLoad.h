@@ -11,11 +11,11 @@
 // held back stays. The rule is ScreenAnswer's, which a save follows too. A reply that comes
 // after the screen has gone reaches nothing, neither the screen nor its overlay.
 // A load is named by what it loads ("班级 12", "接站统计"): a newer run is a load of that name
-// made again for the screen, and loads of other names keep what they held back. A load made
-// without a name is named by the place in the code that makes it, which serves a place that
-// makes one load only; a helper that makes several loads names each.
-// A load needs its screen: one made without (a screen not set yet) stops the program with a
-// message, rather than showing, applying and telling nothing.
+// made again for the screen, wherever in the code it is made (an appearance and a pull to
+// refresh run one load), and loads of other names keep what they held back; a helper that makes
+// several loads names each. There is no load without a name.
+// A load needs its screen and its name: one made without (a screen not set yet, an empty name)
+// stops the program with a message, rather than showing, applying and telling nothing.
 //
 //   const ScreenLoad load(this, QStringLiteral("详情"));            // the overlay shows now
 //   Tool::getDetail(id, load.done([this](const Detail& d) { fill(d); }), load.toastThenLeave());
@@ -33,7 +33,6 @@
 #include <QString>
 #include <functional>
 #include <memory>
-#include <source_location>
 #include <utility>
 
 class ProgressHUD;
@@ -54,19 +53,14 @@ public:
     // Shows the overlay over `screen`'s view, or over `over` (a part of it that waits for the
     // reply, such as a cover).
     ScreenLoad(UIViewController* screen, const QString& name, Overlay overlay = Overlay::Own, QWidget* over = nullptr);
-    // The same, named by the place that makes it.
-    explicit ScreenLoad(UIViewController* screen, Overlay overlay = Overlay::Own, QWidget* over = nullptr,
-                        std::source_location where = std::source_location::current());
 
     // A newer load that replaced this one: this load's reply is dropped (its own overlay goes
     // with it; a shared one stays up for the newer load). `replaced` is asked only while the
     // screen is there. It may be set before or after the endings are made.
     ScreenLoad& droppedWhen(std::function<bool()> replaced);
     // Only the newest run of this load counts (a screen that loads again each time it appears):
-    // a run is replaced once the load is made again for the screen (droppedWhen's rule). `of`
-    // names the load anew when several places of the screen run it (each floor of a picker, say);
-    // by default it keeps the name it was made with.
-    ScreenLoad& newestRunOnly(const QString& of = QString());
+    // a run is replaced once a load of its name is made again for the screen (droppedWhen's rule).
+    ScreenLoad& newestRunOnly();
 
     // The call's success: while the screen is there, the overlay goes and `apply` gets the reply.
     template <class Apply>
@@ -116,7 +110,6 @@ private:
     // A reply came: false when it must reach nothing (the screen gone, the load replaced); the
     // overlay goes otherwise.
     bool arrived() const;
-    void begin(UIViewController* screen, Overlay overlay, QWidget* over);
     // A failure came: the overlay to show its toast on, or nullptr when it must reach nothing.
     ProgressHUD* toastOverlay() const;
     // The load's end with `text`, now or, while the screen is covered, once it is on top again;
@@ -129,7 +122,7 @@ private:
     // What every copy of the load shares.
     struct State {
         QPointer<UIViewController> screen;
-        QString name;   // the load's name in the screen's queue (where it is made)
+        QString name;   // the load's name in the screen's queue (what it loads)
         qint64 run = 0;   // which run of that load this is, for the screen
         QPointer<QWidget> over;   // what the overlay covers (the screen's view, or a part of it)
         QPointer<ProgressHUD> overlay;

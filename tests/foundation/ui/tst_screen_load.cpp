@@ -75,7 +75,7 @@ struct LoadHarness {
     // Starts a load as a screen does: `failing` picks how its failure ends.
     ScreenLoad start(const QString& failing, ScreenLoad::Overlay overlay = ScreenLoad::Overlay::Own)
     {
-        ScreenLoad load(screen, overlay);
+        ScreenLoad load(screen, QStringLiteral("详情"), overlay);
         reply = load.done([this](int value) { applied << value; });
         const auto counted = [this] { ++also; };
         failure = failing == QLatin1String("toast")    ? load.toastThenLeave(counted)
@@ -243,7 +243,7 @@ private slots:
                 h.start(failing);
                 newerReply = h.reply;
             } else {
-                ScreenLoad other(h.screen);
+                ScreenLoad other(h.screen, QStringLiteral("另一个"));
                 newerReply = other.done([&h](int value) { h.applied << value; });
             }
         };
@@ -412,7 +412,7 @@ private slots:
         QFETCH(bool, withoutOverlay);
         const QString text = QStringLiteral("当天无记录");
         LoadHarness h;
-        const ScreenLoad load(h.screen, withoutOverlay ? ScreenLoad::Overlay::None : ScreenLoad::Overlay::Own);
+        const ScreenLoad load(h.screen, QStringLiteral("记录"), withoutOverlay ? ScreenLoad::Overlay::None : ScreenLoad::Overlay::Own);
         QCOMPARE(LoadHarness::spinners(h.screen->view()), withoutOverlay ? 0 : 1);
         std::function<void()> uncover;
         if (!cover.isEmpty()) uncover = h.cover(cover);
@@ -446,7 +446,7 @@ private slots:
     {
         LoadHarness h;
         int run = 0;
-        ScreenLoad load(h.screen);
+        ScreenLoad load(h.screen, QStringLiteral("详情"));
         load.droppedWhen([&run] { return run > 0; });
         const ScreenLoad::Failure failure = load.toastThenLeave();
         h.nav->pushViewController(new UIViewController, false);
@@ -518,7 +518,7 @@ private slots:
         int run = 0;
         const auto startRun = [&] {
             const int mine = ++run;
-            ScreenLoad load(h.screen, overlay);
+            ScreenLoad load(h.screen, QStringLiteral("详情"), overlay);
             const auto replaced = [&run, mine] { return mine != run; };
             if (!droppedWhenLast) load.droppedWhen(replaced);
             auto endings = std::make_pair(load.done([&h](int value) { h.applied << value; }), load.toastThenLeave());
