@@ -222,8 +222,10 @@ QList<Whereabouts::Place> LessonRegister::placesOf(qint64 stdId, const QDateTime
             const TermLesson& l = m_lessons.at(i);
             for (const Seat& s : l.seats) {
                 if (s.stdId != stdId) continue;
-                // A sign is where the student was, whether or not the clock has reached it yet.
-                const Reading r = readRecorded(s, l.beginAt(), l.endAt(), leaveOverLocked(s.stdId, l.beginAt(), l.endAt()));
+                // A sign is where the student was, whether or not the clock has reached it yet,
+                // and a leave agreed after it excuses him from then on without taking back that he
+                // was there (as a night check's sign): the signs are read as if no leave stood.
+                const Reading r = readRecorded(s, l.beginAt(), l.endAt(), std::nullopt);
                 if (r.first || r.last) {
                     const DemoSchool::Course* c = DemoSchool::course(l.courseId);
                     out << Whereabouts::Place{Whereabouts::Kind::Lesson, QStringLiteral("课程“%1”").arg(c ? c->name : QString()),

@@ -7,6 +7,8 @@
 #include "support/TestSupport.h"
 
 #include "devserver/CourseSignParts.h"
+#include "devserver/DemoAccounts.h"
+#include "devserver/DemoSchool.h"
 #include "devserver/DemoData.h"
 #include "devserver/DevServer.h"
 #include "foundation/net/ServiceCall.h"
@@ -132,6 +134,27 @@ inline std::unique_ptr<DevServer> startedAt(const QDateTime& start)
     seedAt(*demo, start);
     if (demo->listen() == 0) qWarning() << "no port";
     return demo;
+}
+
+// Files a request for the demo student as the leave form sends it and has the counselor decide
+// it (2 agreed, 3 refused; 0: left waiting). The counselor's decision, or the filing's refusal.
+inline Got askLeave(DevServer& demo, const QString& begin, const QString& end, qint64 decision)
+{
+    const Got filed = callOn(demo, DemoAccounts::kStudent, kService + "stdLeaveService/saveLeaveApplication",
+                             {{"stdId", DemoAccounts::kStudentRecordId}, {"termId", DemoSchool::kTermId}, {"leaveType", 1}, {"beginTime", begin},
+                              {"endTime", end}, {"leaveContent", QStringLiteral("家中有事")}});
+    if (!filed.ok || decision == 0) return filed;
+    const qint64 c = DemoAccounts::kCounselor;
+    const QJsonArray waiting = callOn(demo, c, kService + "stdLeaveService/getLeaveApplicationWaiting",
+                                      {{"userId", c}, {"pageNo", 1}, {"pageSize", 100}, {"queryPara", QJsonObject{{"termId", DemoSchool::kTermId}}}})
+                                   .data.value("leaveApplicationWaitingPage").toObject().value("rows").toArray();
+    for (const QJsonValue& v : waiting) {
+        const QJsonObject row = v.toObject();
+        if (row.value("stdId").toInteger() != DemoAccounts::kStudentRecordId || row.value("beginTime").toString() != begin || row.value("endTime").toString() != end) continue;
+        return callOn(demo, c, kService + "stdLeaveService/dealStdLeaveApplication",
+                      {{"leaveId", row.value("leaveId")}, {"leaveNoteId", row.value("curNoteId")}, {"dealStatus", decision}});
+    }
+    return Got{false, 0, QStringLiteral("the request is not waiting for the counselor"), {}};
 }
 
 } // namespace demoworld

@@ -570,7 +570,9 @@ private slots:
     // any length) asks the one record of places. A sign of an activity over days holds the
     // student at its place at the moment it is made (that day's session), so it is refused inside
     // a check or lesson he signed, and a check or lesson over that moment is refused after it.
-    // The refusal names the place signed, and nothing is recorded.
+    // The refusal names the place signed, and nothing is recorded. A leave agreed after the first
+    // sign excuses the student from then on, but he was there when he signed: the sign still
+    // holds him at that place (a lesson's as a check's).
     void signsTwoPlacesAMinuteApart_data()
     {
         QTest::addColumn<QString>("first");    // "check", "activity" or "lesson"
@@ -578,14 +580,17 @@ private slots:
         QTest::addColumn<QString>("second");
         QTest::addColumn<QTime>("secondAt");
         QTest::addColumn<QString>("refusal");
-        QTest::newRow("check, then the activity over days") << "check" << QTime(21, 34) << "activity" << QTime(21, 35)
-                                                            << QStringLiteral("您已在查寝（12-16 21:30-22:30）签到，同一时间只能在一处签到");
+        QTest::addColumn<bool>("leaveBetween");   // a leave over the whole day agreed between the two
+        const QString check = QStringLiteral("您已在查寝（12-16 21:30-22:30）签到，同一时间只能在一处签到");
+        const QString lesson = QStringLiteral("您已在课程“数据结构”（12-16 19:00-20:40）签到，同一时间只能在一处签到");
+        QTest::newRow("check, then the activity over days") << "check" << QTime(21, 34) << "activity" << QTime(21, 35) << check << false;
         QTest::newRow("the activity over days, then the check") << "activity" << QTime(21, 34) << "check" << QTime(21, 35)
-                                                                << QStringLiteral("您已在活动“数学建模培训”（12-16 21:34）签到，同一时间只能在一处签到");
+                                                                << QStringLiteral("您已在活动“数学建模培训”（12-16 21:34）签到，同一时间只能在一处签到") << false;
         QTest::newRow("the activity over days, then 数据结构's end") << "activity" << QTime(19, 10) << "lesson" << QTime(20, 35)
-                                                                     << QStringLiteral("您已在活动“数学建模培训”（12-16 19:10）签到，同一时间只能在一处签到");
-        QTest::newRow("数据结构's start, then the activity over days") << "lesson" << QTime(18, 50) << "activity" << QTime(19, 30)
-                                                                       << QStringLiteral("您已在课程“数据结构”（12-16 19:00-20:40）签到，同一时间只能在一处签到");
+                                                                     << QStringLiteral("您已在活动“数学建模培训”（12-16 19:10）签到，同一时间只能在一处签到") << false;
+        QTest::newRow("数据结构's start, then the activity over days") << "lesson" << QTime(18, 50) << "activity" << QTime(19, 30) << lesson << false;
+        QTest::newRow("check, a leave agreed, then the activity") << "check" << QTime(21, 34) << "activity" << QTime(21, 40) << check << true;
+        QTest::newRow("数据结构's start, a leave agreed, then the activity") << "lesson" << QTime(18, 50) << "activity" << QTime(19, 30) << lesson << true;
     }
     void signsTwoPlacesAMinuteApart()
     {
@@ -594,6 +599,7 @@ private slots:
         QFETCH(QString, second);
         QFETCH(QTime, secondAt);
         QFETCH(QString, refusal);
+        QFETCH(bool, leaveBetween);
         const QDate day(2026, 12, 16);
         const auto demo = startedAt(QDateTime(day, QTime(12, 0)));
         const auto dorm = demo->world<DormCheckWorld>();
@@ -619,6 +625,11 @@ private slots:
         };
         const Got signedFirst = sign(first, firstAt);
         QVERIFY2(signedFirst.ok, qPrintable(signedFirst.message));
+        if (leaveBetween) {
+            demo->clock().setNow(QDateTime(day, firstAt.addSecs(60)));
+            const Got agreed = askLeave(*demo, QStringLiteral("2026-12-16 00:00:00"), QStringLiteral("2026-12-16 23:59:59"), 2);
+            QVERIFY2(agreed.ok, qPrintable(agreed.message));
+        }
         const auto before = recorded();
         const Got refused = sign(second, secondAt);
         QVERIFY2(!refused.ok, qPrintable(second + " accepted"));

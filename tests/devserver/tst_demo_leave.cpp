@@ -27,27 +27,6 @@ const QDate kDay(2026, 12, 14);   // a Monday
 const qint64 kMe = DemoAccounts::kStudent;
 const qint64 kMine = DemoAccounts::kStudentRecordId;
 
-// Files a request for the demo student as the leave form sends it and has the counselor decide
-// it (2 agreed, 3 refused; 0: left waiting). The counselor's decision, or the filing's refusal.
-Got askLeave(DevServer& demo, const QString& begin, const QString& end, qint64 decision)
-{
-    const Got filed = callOn(demo, kMe, kService + "stdLeaveService/saveLeaveApplication",
-                             {{"stdId", kMine}, {"termId", DemoSchool::kTermId}, {"leaveType", 1}, {"beginTime", begin},
-                              {"endTime", end}, {"leaveContent", QStringLiteral("家中有事")}});
-    if (!filed.ok || decision == 0) return filed;
-    const qint64 c = DemoAccounts::kCounselor;
-    const QJsonArray waiting = callOn(demo, c, kService + "stdLeaveService/getLeaveApplicationWaiting",
-                                      {{"userId", c}, {"pageNo", 1}, {"pageSize", 100}, {"queryPara", QJsonObject{{"termId", DemoSchool::kTermId}}}})
-                                   .data.value("leaveApplicationWaitingPage").toObject().value("rows").toArray();
-    for (const QJsonValue& v : waiting) {
-        const QJsonObject row = v.toObject();
-        if (row.value("stdId").toInteger() != kMine || row.value("beginTime").toString() != begin || row.value("endTime").toString() != end) continue;
-        return callOn(demo, c, kService + "stdLeaveService/dealStdLeaveApplication",
-                      {{"leaveId", row.value("leaveId")}, {"leaveNoteId", row.value("curNoteId")}, {"dealStatus", decision}});
-    }
-    return Got{false, 0, QStringLiteral("the request is not waiting for the counselor"), {}};
-}
-
 // Right answers to the questions served, as `right` knows them.
 template <typename World>
 QJsonArray rightAnswers(const QJsonObject& served, const World& right)
