@@ -278,6 +278,7 @@ struct Line {
     QString text;
     QRect ink;    // on root
     QRect seen;   // the part of ink that shows
+    bool apart = false;   // a text its widget sets at a spot of its own (a place's name)
 };
 
 // A line of one text that stands on a baseline beside others in a row: its box and baseline on
@@ -351,14 +352,19 @@ void inkFaults(QWidget* widget, QWidget* root, const QString& text, const QRect&
                       .arg(describe(text), path, nameOf(over))
                       .arg(hidden.x()).arg(hidden.y()).arg(hidden.width()).arg(hidden.height());
     }
-    // Cut by its own box first, then by what holds it.
-    if (scrolls) own.setLeft(std::min(own.left(), onRoot.left())), own.setRight(std::max(own.right(), onRoot.right()));
+    // Cut by its own box first, then by what holds it. A text that scrolls across in its room
+    // shows only what lies in the room: that part is what a holder may cut.
+    QRect ink = onRoot;
+    if (scrolls) {
+        ink.setLeft(std::max(ink.left(), own.left())), ink.setRight(std::min(ink.right(), own.right()));
+        own.setLeft(std::min(own.left(), onRoot.left())), own.setRight(std::max(own.right(), onRoot.right()));
+        if (ink.isEmpty()) return;
+    }
     if (!own.contains(onRoot)) {
         faults << QStringLiteral("%1 in %2 cut at the %3 of its %4").arg(describe(text), path, cutWords(onRoot, own),
                                                                         qobject_cast<QLabel*>(widget) ? QStringLiteral("label") : nameOf(widget));
         return;
     }
-    QRect ink = onRoot;
     for (const Clipper& c : cutters) {
         QRect room = rectIn(c.widget, root);
         if (scrolls && c.widget == widget) continue;
@@ -514,10 +520,15 @@ void runFaults(QWidget* w, const QList<UIDrawnTextRun>& runs, QWidget* root, QLi
                 faults << QStringLiteral("%1 in %2 ends with \"…\" where its screen does not elide it: shows %3")
                               .arg(describe(run.whole), path, describe(run.text));
         }
+        // Drawn in the widget's own font, never a smaller one that would fit, unless the design
+        // gives the text a size of its own.
+        if (!run.ownSize && QFontInfo(run.font).pixelSize() < QFontInfo(w->font()).pixelSize())
+            faults << QStringLiteral("%1 in %2 drawn in a smaller font (%3 px, its widget's %4 px)")
+                          .arg(describe(run.whole), path).arg(QFontInfo(run.font).pixelSize()).arg(QFontInfo(w->font()).pixelSize());
         const RunInk ink = inkOfRun(run);
         if (ink.ink.isEmpty()) continue;
         const QRect onRoot = ink.ink.translated(at);
-        lines << Line{w, int(i), run.text, onRoot, onRoot & seen};
+        lines << Line{w, int(i), run.text, onRoot, onRoot & seen, run.apart};
         // A text that does not fit the rectangle it is drawn in is clipped to it.
         QRect own = run.clip.toAlignedRect() & w->rect();
         if (!run.fromBaseline) own &= run.rect.toAlignedRect();
@@ -526,7 +537,7 @@ void runFaults(QWidget* w, const QList<UIDrawnTextRun>& runs, QWidget* root, QLi
         const bool oneLine = !run.text.contains(QLatin1Char('\n'))
                              && (run.fromBaseline || QFontMetrics(run.font).horizontalAdvance(run.text) <= run.rect.width() || !(run.flags & Qt::TextWordWrap));
         // Texts a widget sets apart (a map's place names) stand where their places are, in no row.
-        if (oneLine && own.contains(onRoot) && runs.size() == 1 && !w->inherits("MapView")) {
+        if (oneLine && own.contains(onRoot) && runs.size() == 1 && !run.apart) {
             const QFontMetricsF fm(run.font);
             const qreal baseline = ink.baseline + at.y();
             row << RowText{w, run.text, QRectF(onRoot.left(), baseline - fm.ascent(), onRoot.width(), fm.ascent() + fm.descent()), baseline,
@@ -626,7 +637,7 @@ QStringList screenFaults(QWidget* root)
             if (a.label == b.label && (a.run == b.run || qobject_cast<UILabel*>(a.label))) continue;
             // Two texts one widget draws apart (two places' names on a map), one over the other
             // with less than a third of a line between them, read as one list.
-            if (a.label == b.label && a.seen.left() <= b.seen.right() && b.seen.left() <= a.seen.right()) {
+            if (a.label == b.label && a.apart && b.apart && a.seen.left() <= b.seen.right() && b.seen.left() <= a.seen.right()) {
                 const int gap = std::max(a.seen.top(), b.seen.top()) - std::min(a.seen.bottom(), b.seen.bottom()) - 1;
                 const int line = std::max(a.ink.height(), b.ink.height());
                 if (gap >= 0 && 3 * gap < line)

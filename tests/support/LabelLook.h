@@ -13,7 +13,9 @@
 // on every screenshot): labels (UILabel, and plain or rich QLabels: a navigation bar's title,
 // the overlay's and a toast's text, a wheel's rows, a chat bubble, a map's callout) and the
 // texts widgets draw themselves and tell through UIDrawnTextSource (a button's title, a text
-// field's value or placeholder, a map's place names):
+// field's value or placeholder, a map's place names and scale, a tab bar's titles and badges, a
+// pager's titles, a segmented control's segments, a menu's items, a chart's legend, a table's
+// section index, a text view's placeholder):
 // - no line cut by its own box or by any view that holds it, up to the screen; a list's edge
 //   cuts only along the way it scrolls (a row scrolled partly out of it is no fault; a wheel
 //   turns its rows up and down, never across), and a table or scroll view that cannot scroll
@@ -24,7 +26,8 @@
 //   it and is no fault, and so is a drop-down list laid over the screen;
 // - a text all shown, or ended with "…" only where its screen marks it as eliding
 //   (LabelElision::allow); a wrapped label shows every line it has up to its numberOfLines,
-//   marked or not; a one-line label in its own font unless it may shrink;
+//   marked or not; a one-line label in its own font unless it may shrink, and a drawn text in
+//   its widget's font or a size its design gives it, never a smaller one;
 // - any two one-line texts of one pixel size side by side in a row (their lines' boxes share
 //   three quarters of their height), whatever their scripts and boxes, stand on one baseline;
 // - two texts one widget draws apart (two places' names) are not set one right over the other.

@@ -225,6 +225,7 @@ private:
     bool coversChanged();
     void drawOverlays(QPainter& p);
     void drawScale(QPainter& p);
+    UIDrawnTextRun scaleRun() const;   // the scale's text as drawScale draws it
     void drawCompass(QPainter& p);
     double scaleMeters() const;
     // The first of `corners` that covers no place name, marker or covered part of the map; the

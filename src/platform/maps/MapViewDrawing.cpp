@@ -106,8 +106,11 @@ QList<UIDrawnTextRun> MapView::drawnTextRuns() const
         run.rect = label.text;
         run.flags = Qt::AlignCenter;
         run.clip = rect();
+        run.ownSize = true;
+        run.apart = true;
         runs << run;
     }
+    if (m_showsScale) runs << scaleRun();
     return runs;
 }
 
@@ -281,11 +284,26 @@ QRectF MapView::compassRect() const
     return clearCorner(MapLabelPlacement::compassSpots(size(), scaleRect()));
 }
 
+UIDrawnTextRun MapView::scaleRun() const
+{
+    const double meters = scaleMeters();
+    const QRectF box = scaleRect();
+    UIDrawnTextRun run;
+    run.text = run.whole = meters >= 1000 ? QStringLiteral("%1 公里").arg(meters / 1000) : QStringLiteral("%1 米").arg(meters);
+    run.font = font();
+    run.font.setPixelSize(10);
+    // Just above the bar, which lies along the plate's foot.
+    run.rect = QRectF(QPointF(box.left() + 8, box.top() + 16), QSizeF(0, 0));
+    run.fromBaseline = true;
+    run.clip = rect();
+    run.ownSize = true;
+    run.apart = true;
+    return run;
+}
+
 void MapView::drawScale(QPainter& p)
 {
-    const double mpp = metersPerPoint();
-    const double meters = scaleMeters();
-    const double len = meters / mpp;
+    const double len = scaleMeters() / metersPerPoint();
     const QRectF box = scaleRect();
     const QPointF origin(box.left() + 6, box.top() + 22);
     // A light plate keeps the bar readable over paths.
@@ -296,11 +314,9 @@ void MapView::drawScale(QPainter& p)
     p.drawLine(origin, origin + QPointF(len, 0));
     p.drawLine(origin, origin + QPointF(0, -5));
     p.drawLine(origin + QPointF(len, 0), origin + QPointF(len, -5));
-    QFont f = font();
-    f.setPixelSize(10);
-    p.setFont(f);
-    const QString text = meters >= 1000 ? QStringLiteral("%1 公里").arg(meters / 1000) : QStringLiteral("%1 米").arg(meters);
-    p.drawText(QPointF(origin.x() + 2, origin.y() - 6), text);
+    const UIDrawnTextRun label = scaleRun();
+    p.setFont(label.font);
+    p.drawText(label.rect.topLeft(), label.text);
 }
 
 void MapView::drawCompass(QPainter& p)

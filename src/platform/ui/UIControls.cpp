@@ -116,6 +116,21 @@ QSize UISegmentedControl::sizeHint() const
     return QSize(qMax(1, int(m_items.size())) * w, 29);
 }
 
+QList<UIDrawnTextRun> UISegmentedControl::drawnTextRuns() const
+{
+    QList<UIDrawnTextRun> runs;
+    for (int i = 0; i < m_items.size(); ++i) {
+        UIDrawnTextRun run;
+        run.text = run.whole = m_items.at(i);
+        run.font = font();
+        run.rect = segmentRect(i);
+        run.flags = Qt::AlignCenter;
+        run.clip = rect();
+        runs << run;
+    }
+    return runs;
+}
+
 void UISegmentedControl::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
@@ -124,15 +139,16 @@ void UISegmentedControl::paintEvent(QPaintEvent*)
     QPainterPath outline;
     outline.addRoundedRect(r, 4, 4);
     p.setClipPath(outline);
-    for (int i = 0; i < m_items.size(); ++i) {
-        const QRect sr = segmentRect(i);
+    const QList<UIDrawnTextRun> titles = drawnTextRuns();
+    for (int i = 0; i < titles.size(); ++i) {
+        const UIDrawnTextRun& title = titles.at(i);
         const bool sel = i == m_selected;
-        p.fillRect(sr, sel ? m_tint : QColor(Qt::transparent));
+        p.fillRect(title.rect, sel ? m_tint : QColor(Qt::transparent));
         if (i > 0)
-            p.fillRect(QRect(sr.x(), 0, 1, height()), m_tint);
+            p.fillRect(QRect(int(title.rect.x()), 0, 1, height()), m_tint);
         p.setPen(sel ? QColor(Qt::white) : m_tint);
-        p.setFont(font());
-        p.drawText(sr, Qt::AlignCenter, m_items[i]);
+        p.setFont(title.font);
+        p.drawText(title.rect, title.flags, title.text);
     }
     p.setClipping(false);
     p.setPen(QPen(m_tint, 1));

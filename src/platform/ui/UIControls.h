@@ -7,6 +7,7 @@
 //   seg->setSelectedSegmentIndex(0);
 //   seg->addTarget(this, [seg] { show(seg->selectedSegmentIndex()); });
 //   auto* dots = new UIPageControl(parent);  dots->setNumberOfPages(3);  dots->setCurrentPage(1);
+#include "platform/ui/UIDrawnText.h"
 #include <QColor>
 #include <QPointer>
 #include <QStringList>
@@ -51,7 +52,7 @@ private:
     UIControlActions m_actions;
 };
 
-class UISegmentedControl : public QWidget {
+class UISegmentedControl : public QWidget, public UIDrawnTextSource {
     Q_OBJECT
 public:
     explicit UISegmentedControl(const QStringList& items = {}, QWidget* parent = nullptr);
@@ -66,6 +67,8 @@ public:
     void addTarget(QObject* target, std::function<void()> action) { m_actions.add(target, std::move(action)); }
     QRect segmentRect(int i) const;
     QSize sizeHint() const override;
+    // Each segment's title as paintEvent draws it.
+    QList<UIDrawnTextRun> drawnTextRuns() const override;
 signals:
     void valueChanged(int index);
 

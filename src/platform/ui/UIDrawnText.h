@@ -1,6 +1,6 @@
 #pragma once
 // The texts a widget paints itself (a button's title, a text field's value or placeholder, a
-// map's place names), told as it draws them, so that a check of how a screen reads can place
+// map's place names and scale, a tab bar's titles and badges, a menu's items, a chart's legend), told as it draws them, so that a check of how a screen reads can place
 // their glyphs exactly instead of guessing them from pixels. A widget that draws text with
 // QPainter inherits UIDrawnTextSource and answers what its paintEvent draws now:
 //
@@ -26,6 +26,12 @@ struct UIDrawnTextRun {
     QRectF clip;           // what the paint clips the text to, in the widget's coordinates
     bool elides = false;   // the design ends it with "…" where it does not fit
     bool scrolls = false;  // a value longer than its field scrolls in it under the caret
+    // Drawn at a size of its own design (a tab's title, a map's scale), not in the widget's
+    // font: otherwise a run in a font smaller than the widget's is a text shrunk to fit.
+    bool ownSize = false;
+    // Stands at a spot of its own (a place's name on a map), in no row or list with the
+    // widget's other texts: two such texts set one right over the other read as one.
+    bool apart = false;
 };
 
 class UIDrawnTextSource {

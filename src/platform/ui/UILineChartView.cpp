@@ -74,24 +74,40 @@ QStringList UILineChartLegend::lineTexts() const
     return t;
 }
 
+QList<UIDrawnTextRun> UILineChartLegend::drawnTextRuns() const
+{
+    QList<UIDrawnTextRun> runs;
+    for (int i = 0; i < m_lines.size(); ++i) {
+        UIDrawnTextRun run;
+        run.text = run.whole = m_lines.at(i).text;
+        run.font = legendFont();
+        run.rect = QRect(kLegendMarkWidth, i * kLineHeight, width() - kLegendMarkWidth, kLineHeight);
+        run.flags = Qt::AlignLeft | Qt::AlignVCenter;
+        run.clip = rect();
+        run.ownSize = true;
+        runs << run;
+    }
+    return runs;
+}
+
 void UILineChartLegend::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    p.setFont(legendFont());
+    const QList<UIDrawnTextRun> runs = drawnTextRuns();
     for (int i = 0; i < m_lines.size(); ++i) {
         const Line& l = m_lines.at(i);
-        const int y = i * kLineHeight;
+        const UIDrawnTextRun& text = runs.at(i);
         if (l.first) {
-            const double cy = y + kLineHeight / 2.0;
+            const double cy = text.rect.center().y();
             p.setPen(QPen(l.color, 1.5));
             p.drawLine(QPointF(1, cy), QPointF(kLegendMarkWidth - 5, cy));
             p.setBrush(l.color);
             p.drawEllipse(QPointF((kLegendMarkWidth - 4) / 2.0, cy), 2.5, 2.5);
         }
         p.setPen(kLegendText);
-        p.drawText(QRect(kLegendMarkWidth, y, width() - kLegendMarkWidth, kLineHeight), Qt::AlignLeft | Qt::AlignVCenter,
-                   l.text);
+        p.setFont(text.font);
+        p.drawText(text.rect, text.flags, text.text);
     }
 }
 

@@ -15,6 +15,7 @@
 //
 // Bad data draws without harm: a NaN value leaves its point out, missing x labels are blank,
 // a maximum of 0 or less draws an empty range of height 1.
+#include "platform/ui/UIDrawnText.h"
 #include <QColor>
 #include <QList>
 #include <QStringList>
@@ -37,7 +38,7 @@ struct UILineChartSeries {
 
 // The legend a chart makes: one entry per line (its colour and title), stacked, in bold 12-point
 // grey, 15 points per text line; titles wider than the legend wrap onto further lines.
-class UILineChartLegend : public QWidget {
+class UILineChartLegend : public QWidget, public UIDrawnTextSource {
     Q_OBJECT
 public:
     UILineChartLegend(const QList<UILineChartSeries>& series, int maxWidth, QWidget* parent = nullptr);
@@ -45,6 +46,8 @@ public:
     int lineCount() const { return int(m_lines.size()); }
     // The text of each drawn line (a wrapped title gives several).
     QStringList lineTexts() const;
+    // Each drawn line as paintEvent draws it.
+    QList<UIDrawnTextRun> drawnTextRuns() const override;
 
 protected:
     void paintEvent(QPaintEvent*) override;

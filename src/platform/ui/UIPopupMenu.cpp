@@ -205,6 +205,24 @@ bool UIPopupMenu::eventFilter(QObject* watched, QEvent* e)
     return QWidget::eventFilter(watched, e);
 }
 
+QList<UIDrawnTextRun> UIPopupMenu::drawnTextRuns() const
+{
+    QList<UIDrawnTextRun> runs;
+    for (int i = 0; i < m_items.size(); ++i) {
+        const QRect r = itemRect(i);
+        const int x = r.left() + kPopupPadding + (m_items.at(i).image.isNull() ? 0 : kPopupImageSize + 10);
+        UIDrawnTextRun run;
+        run.text = run.whole = m_items.at(i).title;
+        run.font = menuFont();
+        run.rect = QRect(x, r.top(), r.right() - x - kPopupPadding + 1, r.height());
+        run.flags = Qt::AlignLeft | Qt::AlignVCenter;
+        run.clip = rect();
+        run.ownSize = true;
+        runs << run;
+    }
+    return runs;
+}
+
 void UIPopupMenu::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
@@ -227,7 +245,7 @@ void UIPopupMenu::paintEvent(QPaintEvent*)
     p.setPen(QPen(QColor(0, 0, 0, 30), 0.5));
     p.drawPath(shape);
 
-    p.setFont(menuFont());
+    const QList<UIDrawnTextRun> titles = drawnTextRuns();
     for (int i = 0; i < m_items.size(); ++i) {
         const QRect r = itemRect(i);
         const UIPopupMenuItem& item = m_items.at(i);
@@ -236,14 +254,14 @@ void UIPopupMenu::paintEvent(QPaintEvent*)
             p.setBrush(QColor(0, 0, 0, 20));
             p.drawRect(r.adjusted(0, 0, 0, -1));
         }
-        int x = r.left() + kPopupPadding;
-        if (!item.image.isNull()) {
-            p.drawPixmap(QRect(x, r.center().y() - kPopupImageSize / 2, kPopupImageSize, kPopupImageSize), item.image);
-            x += kPopupImageSize + 10;
-        }
+        // The picture stands at the item's start, the title after it.
+        if (!item.image.isNull())
+            p.drawPixmap(QRect(r.left() + kPopupPadding, r.center().y() - kPopupImageSize / 2, kPopupImageSize, kPopupImageSize),
+                         item.image);
+        const UIDrawnTextRun& title = titles.at(i);
+        p.setFont(title.font);
         p.setPen(item.titleColor);
-        p.drawText(QRect(x, r.top(), r.right() - x - kPopupPadding + 1, r.height()), Qt::AlignLeft | Qt::AlignVCenter,
-                   item.title);
+        p.drawText(title.rect, title.flags, title.text);
         if (i + 1 < m_items.size()) {
             p.setPen(QPen(QColor(0xe5, 0xe5, 0xe5), 1));
             p.drawLine(QPointF(r.left() + 10, r.bottom() + 0.5), QPointF(r.right() - 10, r.bottom() + 0.5));

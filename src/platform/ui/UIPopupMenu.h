@@ -10,6 +10,7 @@
 // (a rectangle outside the view is first moved into it). A tap outside the bubble closes it and
 // does nothing else; choosing an item closes the menu and then runs that item's action, once.
 // One menu at a time: showing a menu closes the one shown. A menu without items is not shown.
+#include "platform/ui/UIDrawnText.h"
 #include <QColor>
 #include <QPixmap>
 #include <QPointer>
@@ -25,7 +26,7 @@ struct UIPopupMenuItem {
     std::function<void()> action;
 };
 
-class UIPopupMenu : public QWidget {
+class UIPopupMenu : public QWidget, public UIDrawnTextSource {
     Q_OBJECT
 public:
     enum class ArrowDirection { Up, Down };   // Up: the bubble is below the rectangle
@@ -45,6 +46,8 @@ public:
     QRect bubbleRect() const { return m_bubble; }
     QPoint arrowTip() const { return m_tip; }
     QRect itemRect(int index) const;
+    // Each item's title as paintEvent draws it.
+    QList<UIDrawnTextRun> drawnTextRuns() const override;
 
     // What a finger does (taps and test drivers).
     void chooseItem(int index);

@@ -33,40 +33,74 @@ QRect UITabBar::tabRect(int i) const
     return QRect(i * w, 0, i == n - 1 ? width() - i * w : w, height());
 }
 
+UITabBar::TabLayout UITabBar::tabLayout(int i) const
+{
+    TabLayout look;
+    UITabBarItem* item = m_items.value(i);
+    if (!item)
+        return look;
+    const QRect r = tabRect(i);
+    look.image = QRect(r.center().x() - 12, 6, 25, 25);
+    look.title.text = look.title.whole = item->title();
+    look.title.font = UIFont::systemFontOfSize(10);
+    look.title.rect = QRect(r.x(), 33, r.width(), 14);
+    look.title.flags = Qt::AlignCenter;
+    look.title.clip = rect();
+    look.title.ownSize = true;
+    if (!item->badgeValue().isEmpty()) {
+        look.badgeText.text = look.badgeText.whole = item->badgeValue();
+        look.badgeText.font = UIFont::systemFontOfSize(12);
+        const int bw = qMax(18, QFontMetrics(look.badgeText.font).horizontalAdvance(item->badgeValue()) + 10);
+        look.badge = QRect(look.image.right() - 4, 2, bw, 18);
+        look.badgeText.rect = look.badge;
+        look.badgeText.flags = Qt::AlignCenter;
+        look.badgeText.clip = rect();
+        look.badgeText.ownSize = true;
+    }
+    return look;
+}
+
+QList<UIDrawnTextRun> UITabBar::drawnTextRuns() const
+{
+    QList<UIDrawnTextRun> runs;
+    for (int i = 0; i < m_items.size(); ++i) {
+        const TabLayout look = tabLayout(i);
+        if (!look.title.text.isEmpty())
+            runs << look.title;
+        if (!look.badge.isEmpty())
+            runs << look.badgeText;
+    }
+    return runs;
+}
+
 void UITabBar::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.fillRect(rect(), m_barTint);
     p.fillRect(QRect(0, 0, width(), 1), QColor(0, 0, 0, 50));
-    const QFont titleFont = UIFont::systemFontOfSize(10);
-    const QFont badgeFont = UIFont::systemFontOfSize(12);
     for (int i = 0; i < m_items.size(); ++i) {
         UITabBarItem* item = m_items[i];
         if (!item)
             continue;
-        const QRect r = tabRect(i);
+        const TabLayout look = tabLayout(i);
         const bool sel = i == m_selected;
         const QColor c = sel ? m_tint : m_unselectedTint;
         // Tab pictures are templates, drawn in the colour of their title: the tint when selected,
         // the unselected grey otherwise.
         const QPixmap img = sel && !item->selectedImage().isNull() ? item->selectedImage() : item->image();
-        const QRect imgRect(r.center().x() - 12, 6, 25, 25);
         if (!img.isNull())
-            p.drawPixmap(imgRect, UIImage::imageWithTintColor(img, c));
+            p.drawPixmap(look.image, UIImage::imageWithTintColor(img, c));
         p.setPen(c);
-        p.setFont(titleFont);
-        p.drawText(QRect(r.x(), 33, r.width(), 14), Qt::AlignCenter, item->title());
-        if (!item->badgeValue().isEmpty()) {
-            QFontMetrics fm(badgeFont);
-            const int bw = qMax(18, fm.horizontalAdvance(item->badgeValue()) + 10);
-            const QRect br(imgRect.right() - 4, 2, bw, 18);
+        p.setFont(look.title.font);
+        p.drawText(look.title.rect, look.title.flags, look.title.text);
+        if (!look.badge.isEmpty()) {
             p.setPen(Qt::NoPen);
             p.setBrush(QColor(255, 59, 48));
-            p.drawRoundedRect(br, 9, 9);
+            p.drawRoundedRect(look.badge, 9, 9);
             p.setPen(Qt::white);
-            p.setFont(badgeFont);
-            p.drawText(br, Qt::AlignCenter, item->badgeValue());
+            p.setFont(look.badgeText.font);
+            p.drawText(look.badgeText.rect, look.badgeText.flags, look.badgeText.text);
         }
     }
 }

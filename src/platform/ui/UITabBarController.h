@@ -13,6 +13,7 @@
 //   tabs->setSelectedIndex(1);
 // The tab bar (49 points) hides while the selected navigation controller holds a screen with
 // hidesBottomBarWhenPushed.
+#include "platform/ui/UIDrawnText.h"
 #include "platform/ui/UIViewController.h"
 #include <QColor>
 #include <QPixmap>
@@ -37,7 +38,7 @@ private:
     QPixmap m_image, m_selectedImage;
 };
 
-class UITabBar : public QWidget {
+class UITabBar : public QWidget, public UIDrawnTextSource {
     Q_OBJECT
 public:
     explicit UITabBar(QWidget* parent = nullptr);
@@ -53,6 +54,8 @@ public:
     void setSelectedIndex(int i) { m_selected = i; update(); }
     // Rectangle of tab `i` (drivers tap it).
     QRect tabRect(int i) const;
+    // Each tab's title, and its badge's text where it has one, as paintEvent draws them.
+    QList<UIDrawnTextRun> drawnTextRuns() const override;
 signals:
     void tabTapped(int index);
 
@@ -62,6 +65,14 @@ protected:
     void mousePressEvent(QMouseEvent*) override;
 
 private:
+    // Where tab `i` draws its picture, title and badge: one layout for painting and telling.
+    struct TabLayout {
+        QRect image;
+        UIDrawnTextRun title;
+        QRect badge;             // empty: no badge
+        UIDrawnTextRun badgeText;
+    };
+    TabLayout tabLayout(int i) const;
     QList<QPointer<UITabBarItem>> m_items;
     int m_selected = 0;
     QColor m_tint = QColor(0, 122, 255), m_unselectedTint = QColor(146, 146, 146),

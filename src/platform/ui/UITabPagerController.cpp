@@ -13,7 +13,7 @@ QFont pagerTitleFont() { return UIFont::systemFontOfSize(15); }
 
 // The bar of titles: laid out side by side (spread over the width when they fit), scrolled
 // sideways by a finger when they do not.
-class UITabPagerBar : public QWidget {
+class UITabPagerBar : public QWidget, public UIDrawnTextSource {
 public:
     explicit UITabPagerBar(UITabPagerController* pager, QWidget* parent) : QWidget(parent), m_pager(pager) {}
 
@@ -78,22 +78,44 @@ public:
             setOffset(m_offset);
     }
 
+    // The titles where paintEvent draws them now: a bar wider than the screen scrolls them
+    // sideways, so a title partly scrolled out of it is no cut.
+    QList<UIDrawnTextRun> drawnTextRuns() const override
+    {
+        const QStringList t = titles();
+        const QList<QRect> rects = contentRects();
+        const bool scrolls = contentWidth() > width();
+        QList<UIDrawnTextRun> runs;
+        for (int i = 0; i < rects.size(); ++i) {
+            UIDrawnTextRun run;
+            run.text = run.whole = t.at(i);
+            run.font = pagerTitleFont();
+            run.rect = rects.at(i).translated(-m_offset, 0);
+            run.flags = Qt::AlignCenter;
+            run.clip = rect();
+            run.scrolls = scrolls;
+            run.ownSize = true;
+            runs << run;
+        }
+        return runs;
+    }
+
 protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter p(this);
         p.fillRect(rect(), m_pager->m_barBackground);
-        p.setFont(pagerTitleFont());
-        const QStringList t = titles();
-        const QList<QRect> rects = contentRects();
+        const QList<UIDrawnTextRun> runs = drawnTextRuns();
         const QFontMetrics fm(pagerTitleFont());
-        for (int i = 0; i < rects.size(); ++i) {
-            const QRect r = rects.at(i).translated(-m_offset, 0);
+        for (int i = 0; i < runs.size(); ++i) {
+            const UIDrawnTextRun& title = runs.at(i);
+            const QRect r = title.rect.toRect();
             const bool selected = i == m_pager->m_selected;
             p.setPen(selected ? m_pager->m_selectedTitleColor : m_pager->m_titleColor);
-            p.drawText(r, Qt::AlignCenter, t.at(i));
+            p.setFont(title.font);
+            p.drawText(r, title.flags, title.text);
             if (selected) {
-                const int tw = qMin(r.width(), fm.horizontalAdvance(t.at(i)) + 10);
+                const int tw = qMin(r.width(), fm.horizontalAdvance(title.text) + 10);
                 p.fillRect(QRect(r.center().x() - tw / 2 + 1, height() - kPagerIndicatorHeight, tw, kPagerIndicatorHeight),
                            m_pager->m_indicatorColor);
             }

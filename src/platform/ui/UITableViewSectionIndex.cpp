@@ -8,7 +8,7 @@
 
 namespace {
 // The strip of the section index along the table's right edge.
-class TableSectionIndexStrip : public QWidget {
+class TableSectionIndexStrip : public QWidget, public UIDrawnTextSource {
 public:
     static constexpr int kWidth = 16;
     static constexpr int kEntryHeight = 15;
@@ -26,17 +26,34 @@ public:
             return -1;
         return qBound(0, (y - top()) / kEntryHeight, int(titles.size()) - 1);
     }
+    // The titles as paintEvent draws them.
+    QList<UIDrawnTextRun> drawnTextRuns() const override
+    {
+        QFont f = UIFont::systemFontOfSize(11);
+        f.setBold(true);
+        QList<UIDrawnTextRun> runs;
+        for (int i = 0; i < titles.size(); ++i) {
+            UIDrawnTextRun run;
+            run.text = run.whole = titles.at(i);
+            run.font = f;
+            run.rect = QRect(0, top() + i * kEntryHeight, width(), kEntryHeight);
+            run.flags = Qt::AlignCenter;
+            run.clip = rect();
+            run.ownSize = true;
+            runs << run;
+        }
+        return runs;
+    }
     void paintEvent(QPaintEvent*) override
     {
         QPainter p(this);
         if (background.alpha() > 0)
             p.fillRect(rect(), background);
-        QFont f = UIFont::systemFontOfSize(11);
-        f.setBold(true);
-        p.setFont(f);
         p.setPen(color);
-        for (int i = 0; i < titles.size(); ++i)
-            p.drawText(QRect(0, top() + i * kEntryHeight, width(), kEntryHeight), Qt::AlignCenter, titles.at(i));
+        for (const UIDrawnTextRun& title : drawnTextRuns()) {
+            p.setFont(title.font);
+            p.drawText(title.rect, title.flags, title.text);
+        }
     }
     void mousePressEvent(QMouseEvent* e) override { touch(e); }
     void mouseMoveEvent(QMouseEvent* e) override { touch(e); }

@@ -1,5 +1,6 @@
 // Length limits of the editors: counters, cuts on grapheme boundaries, and no cut while an
 // input method is composing.
+#include "support/LabelLook.h"
 #include "support/TestSupport.h"
 #include "foundation/ui/editors/EditorTextLimiter.h"
 #include "foundation/ui/editors/MyContentTextView.h"
@@ -216,6 +217,34 @@ private slots:
         QCOMPARE(paints, 0);
         view.setPlaceholder(QStringLiteral("另一个提示"));
         QTRY_VERIFY(paints > 0);
+    }
+
+    // The look check reads the placeholder as drawn: whole in a view high enough for its lines,
+    // cut at the bottom in one too low for them.
+    void contentTextViewPlaceholderLook_data()
+    {
+        QTest::addColumn<int>("height");
+        QTest::addColumn<QString>("fault");
+        QTest::newRow("room for its lines") << 80 << QString();
+        QTest::newRow("too low for its lines") << 40 << QStringLiteral("\"请详细描述你遇到的问题，我们会尽快处理并回复你\" in QWidget cut at the bottom");
+    }
+    void contentTextViewPlaceholderLook()
+    {
+        QFETCH(int, height);
+        QFETCH(QString, fault);
+        QWidget screen;
+        screen.resize(375, 200);
+        auto* view = new MyContentTextView(&screen);
+        view->setPlaceholder(QStringLiteral("请详细描述你遇到的问题，我们会尽快处理并回复你"));
+        view->setGeometry(20, 20, 200, height);
+        screen.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&screen));
+        QVERIFY(view->isPlaceholderShown());
+        const QString found = LabelLook::screenFaults(&screen).join(QLatin1Char('\n'));
+        if (fault.isEmpty())
+            QCOMPARE(found, QString());
+        else
+            QVERIFY2(found.contains(fault), qPrintable(found));
     }
 };
 

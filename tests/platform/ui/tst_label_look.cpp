@@ -3,7 +3,9 @@
 #include "support/LabelLook.h"
 #include "support/ScreenDriver.h"
 #include "support/TestSupport.h"
+#include "platform/maps/MapView.h"
 #include "platform/ui/UIKit.h"
+#include "platform/ui/UILineChartView.h"
 #include <QLabel>
 #include <QTest>
 
@@ -15,7 +17,44 @@ public:
     using QWidget::QWidget;
 };
 
+// A widget that draws one text of its own and tells it: a fault no widget of the kit makes yet
+// (a text cut short with no "…", a text shrunk to fit) is planted here to show the rules that
+// would find it.
+class PlantedText : public QWidget, public UIDrawnTextSource {
+public:
+    PlantedText(const UIDrawnTextRun& run, QWidget* parent) : QWidget(parent), m_run(run) {}
+    QList<UIDrawnTextRun> drawnTextRuns() const override { return {m_run}; }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setFont(m_run.font);
+        p.drawText(m_run.rect, m_run.flags, m_run.text);
+    }
+
+private:
+    UIDrawnTextRun m_run;
+};
+
 namespace {
+// A table of one empty section per index title, `titles` along its right edge.
+class IndexedRows : public UITableViewDataSource {
+public:
+    explicit IndexedRows(const QStringList& titles) : m_titles(titles) {}
+    int numberOfSectionsInTableView(UITableView*) override { return int(m_titles.size()); }
+    int numberOfRowsInSection(UITableView*, int) override { return 1; }
+    UITableViewCell* cellForRowAtIndexPath(UITableView* table, const NSIndexPath&) override
+    {
+        Q_UNUSED(table);
+        return new UITableViewCell(UITableViewCellStyle::Default, QStringLiteral("Row"));
+    }
+    QStringList sectionIndexTitlesForTableView(UITableView*) override { return m_titles; }
+
+private:
+    QStringList m_titles;
+};
+
 UILabel* lookLabel(QWidget* parent, const QString& text, QRect frame, int lines = 1)
 {
     auto* label = new UILabel(text, parent);
@@ -107,6 +146,19 @@ private slots:
         QTest::newRow("wheel row cut at its column's right") << 44 << QStringLiteral("\"2026年12月16日 星期三\" cut at the right (");
         QTest::newRow("Chinese beside Chinese of its size off its baseline") << 45 << QStringLiteral("baseline: \"姓名\" stands");
         QTest::newRow("bar over the last row of a list that cannot bring it up") << 46 << QStringLiteral("\"处理人 王老师\" in QWidget under QWidget");
+        // Texts the kit's widgets draw themselves, read as any label.
+        QTest::newRow("tab title wider than its tab") << 50 << QStringLiteral("\"学生事务管理服务中心\" in QWidget cut at the right");
+        QTest::newRow("tab badge under an icon") << 51 << QStringLiteral("\"12\" in QWidget under UIImageView");
+        QTest::newRow("pager title under a panel") << 52 << QStringLiteral("\"通知公告\" in QWidget under QWidget");
+        QTest::newRow("segment title wider than its segment") << 53 << QStringLiteral("\"按学院统计\" in QWidget cut at the right");
+        QTest::newRow("menu item wider than the screen") << 54
+            << QStringLiteral("\"查看本学期全部请假审批记录与销假情况明细以及导出\" in QWidget cut at the right");
+        QTest::newRow("chart legend cut by what holds it") << 55 << QStringLiteral("\"报到完成\" cut at the bottom (");
+        QTest::newRow("section index taller than its table") << 56 << QStringLiteral("\"A\" in UITableView cut at the ");
+        QTest::newRow("map scale cut by what holds the map") << 57 << QString();
+        // Rules no widget of the kit breaks, each on a text planted to break it.
+        QTest::newRow("drawn text left out without …") << 60 << QStringLiteral("\"提交请假申请\" in QWidget shows \"提交请假\"");
+        QTest::newRow("drawn text in a smaller font") << 61 << QStringLiteral("\"提交请假申请\" in QWidget drawn in a smaller font");
     }
     void findsWhatIsWrong()
     {
@@ -354,6 +406,120 @@ private slots:
             lookLabel(screen, QStringLiteral("张三"), QRect(100, 24, 100, lh));
             break;
         }
+        case 50:
+        case 51: {
+            auto* bar = new UITabBar(screen);
+            QList<UITabBarItem*> items;
+            for (const QString& title : {QStringLiteral("首页"), kind == 50 ? QStringLiteral("学生事务管理服务中心") : QStringLiteral("消息"),
+                                         QStringLiteral("我的"), QStringLiteral("设置")}) {
+                items << new UITabBarItem(bar);
+                items.last()->setTitle(title);
+            }
+            items.at(1)->setBadgeValue(QStringLiteral("12"));
+            bar->setItems(items);
+            bar->setGeometry(0, 618, 375, 49);
+            bar->show();
+            if (kind == 51) {
+                // An icon set where the second tab's badge stands.
+                QPixmap icon(16, 16);
+                icon.fill(Qt::darkGreen);
+                auto* image = new UIImageView(icon, screen);
+                image->setGeometry(bar->tabRect(1).center().x() + 12, 618 + 2, 16, 16);
+                image->show();
+            }
+            break;
+        }
+        case 52: {
+            auto* pager = new UITabPagerController(screen);
+            QList<UIViewController*> pages;
+            for (const QString& title : {QStringLiteral("学校要闻"), QStringLiteral("通知公告")}) {
+                pages << new UIViewController(pager);
+                pages.last()->setTitle(title);
+            }
+            pager->view()->setParent(screen);
+            pager->view()->setGeometry(0, 100, 375, 300);
+            pager->view()->show();
+            pager->setViewControllers(pages);
+            QVERIFY(TestSupport::waitFor([&] { return pager->tabBar()->width() == 375; }));
+            const QRect title = pager->titleRect(1).translated(pager->tabBar()->mapTo(screen, QPoint()));
+            QWidget* panel = filledPanel(screen, Qt::red);
+            panel->setGeometry(title.center().x() - 10, title.top(), 20, title.height());
+            panel->show();
+            break;
+        }
+        case 53: {
+            auto* segments = new UISegmentedControl({QStringLiteral("按学院统计"), QStringLiteral("按专业")}, screen);
+            segments->setFont(UIFont::systemFontOfSize(15));
+            segments->setGeometry(20, 100, 120, 29);
+            segments->show();
+            break;
+        }
+        case 54: {
+            UIPopupMenuItem item;
+            item.title = QStringLiteral("查看本学期全部请假审批记录与销假情况明细以及导出");
+            QVERIFY(UIPopupMenu::showMenuInView(screen, QRect(300, 60, 40, 30), {item}));
+            break;
+        }
+        case 55: {
+            auto* chart = new UILineChartView(screen);
+            chart->hide();
+            chart->setSeries({{QStringLiteral("报到预约"), Qt::red, {1, 2}}, {QStringLiteral("报到完成"), Qt::blue, {2, 1}}});
+            auto* holder = new QWidget(screen);
+            holder->setGeometry(0, 100, 375, UILineChartLegend::kLineHeight + 4);
+            holder->show();
+            QWidget* legend = chart->makeLegend(160);
+            legend->setParent(holder);
+            legend->move(20, 0);
+            legend->show();
+            break;
+        }
+        case 56: {
+            QStringList letters;
+            for (char c = 'A'; c <= 'Z'; ++c) letters << QString(QLatin1Char(c));
+            auto* rows = new IndexedRows(letters);
+            auto* table = new UITableView(screen);
+            connect(table, &QObject::destroyed, [rows] { delete rows; });
+            table->setGeometry(0, 100, 375, 200);
+            table->setDataSource(rows);
+            table->show();
+            table->reloadData();
+            QVERIFY(TestSupport::waitFor([&] {
+                auto* strip = table->findChild<QWidget*>(QStringLiteral("sectionIndex"));
+                return strip && strip->isVisible() && strip->height() > 0;
+            }));
+            break;
+        }
+        case 57: {
+            // A map taller than the view that holds it: the holder's foot cuts the scale's text
+            // (a panel set over the scale would only move it, the map keeps it clear of covers).
+            auto* holder = new QWidget(screen);
+            holder->setGeometry(0, 100, 375, 300);
+            holder->show();
+            auto* map = new MapView(holder);
+            map->setGeometry(0, 0, 375, 300);
+            map->show();
+            const QList<UIDrawnTextRun> runs = map->drawnTextRuns();
+            QVERIFY2(!runs.isEmpty() && runs.constLast().fromBaseline, "the map tells its scale");
+            const UIDrawnTextRun scale = runs.constLast();
+            holder->resize(375, int(scale.rect.y()) - 4);
+            named = QStringLiteral("\"%1\" cut at the bottom (").arg(scale.text);
+            break;
+        }
+        case 60:
+        case 61: {
+            UIDrawnTextRun run;
+            run.whole = QStringLiteral("提交请假申请");
+            run.text = kind == 60 ? QStringLiteral("提交请假") : run.whole;
+            run.font = UIFont::systemFontOfSize(kind == 60 ? 15 : 11);
+            run.rect = QRectF(0, 0, 120, 40);
+            run.flags = Qt::AlignCenter;
+            run.clip = run.rect;
+            auto* planted = new PlantedText(run, screen);
+            planted->setFont(UIFont::systemFontOfSize(15));
+            planted->setGeometry(20, 100, 120, 40);
+            planted->show();
+            break;
+        }
         }
         const QString found = faults();
         QVERIFY2(found.contains(named), qPrintable(found));
@@ -464,6 +630,77 @@ private slots:
         QWidget* bar = filledPanel(screen, Qt::lightGray);
         bar->setGeometry(0, 240 + 300 + lh / 2, 375, 60);
         bar->show();
+        QCOMPARE(faults(), QString());
+    }
+
+    // The texts the kit's widgets draw, shown as they should, pass: a tab bar's titles and a
+    // badge, a pager's titles scrolled partly out of its bar, a segmented control, a menu, a
+    // legend whose title wraps onto a second line under the first, a section index, and a map's
+    // scale (a text view's placeholder: tst_text_limit).
+    void passesDrawnTextsOfTheKit()
+    {
+        auto* bar = new UITabBar(screen);
+        QList<UITabBarItem*> items;
+        for (const QString& title : {QStringLiteral("首页"), QStringLiteral("消息"), QStringLiteral("通讯录"), QStringLiteral("我的")}) {
+            items << new UITabBarItem(bar);
+            items.last()->setTitle(title);
+        }
+        items.at(1)->setBadgeValue(QStringLiteral("99+"));
+        bar->setItems(items);
+        bar->setGeometry(0, 618, 375, 49);
+        bar->show();
+
+        auto* pager = new UITabPagerController(screen);
+        QList<UIViewController*> pages;
+        for (const QString& title : {QStringLiteral("学校要闻"), QStringLiteral("通知公告"), QStringLiteral("学术动态"), QStringLiteral("校园文化"),
+                                     QStringLiteral("媒体聚焦"), QStringLiteral("招生就业"), QStringLiteral("图片新闻")}) {
+            pages << new UIViewController(pager);
+            pages.last()->setTitle(title);
+        }
+        pager->view()->setParent(screen);
+        pager->view()->setGeometry(0, 0, 375, 100);
+        pager->view()->show();
+        pager->setViewControllers(pages);
+        pager->setSelectedIndex(5, false);
+        QVERIFY(TestSupport::waitFor([&] { return pager->titleRect(1).left() < 0 && pager->titleRect(1).right() > 0; }));
+
+        auto* segments = new UISegmentedControl({QStringLiteral("按学院"), QStringLiteral("按专业")}, screen);
+        segments->setFont(UIFont::systemFontOfSize(15));
+        segments->setGeometry(20, 110, 200, 29);
+        segments->show();
+
+        auto* chart = new UILineChartView(screen);
+        chart->hide();
+        chart->setSeries({{QStringLiteral("报到预约人数（按天统计的全部学院合计）"), Qt::red, {1, 2}}, {QStringLiteral("报到完成"), Qt::blue, {2, 1}}});
+        QWidget* legend = chart->makeLegend(160);
+        QVERIFY(static_cast<UILineChartLegend*>(legend)->lineCount() > 2);
+        legend->setParent(screen);
+        legend->move(20, 150);
+        legend->show();
+
+        auto* rows = new IndexedRows({QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("张")});
+        auto* table = new UITableView(screen);
+        connect(table, &QObject::destroyed, [rows] { delete rows; });
+        table->setGeometry(200, 150, 175, 150);
+        table->setDataSource(rows);
+        table->show();
+        table->reloadData();
+        QVERIFY(TestSupport::waitFor([&] {
+            auto* strip = table->findChild<QWidget*>(QStringLiteral("sectionIndex"));
+            return strip && strip->isVisible() && strip->height() > 0;
+        }));
+
+        auto* map = new MapView(screen);
+        map->setGeometry(0, 310, 375, 150);
+        map->show();
+        QVERIFY(map->showsScale());
+
+        QCOMPARE(faults(), QString());
+
+        // A menu over all of it: the screen under it is hidden, its items are read.
+        UIPopupMenuItem item;
+        item.title = QStringLiteral("查看记录");
+        QVERIFY(UIPopupMenu::showMenuInView(screen, QRect(20, 300, 40, 30), {item, item}));
         QCOMPARE(faults(), QString());
     }
 

@@ -80,11 +80,26 @@ void MyContentTextView::paintEvent(QPaintEvent* event)
     if (!m_showPlaceholder) {
         return;
     }
+    const UIDrawnTextRun shown = drawnTextRuns().value(0);
     QPainter painter(viewport());
-    painter.setFont(UIFont::systemFontOfSize(13));
+    painter.setFont(shown.font);
     painter.setPen(m_placeholderTextColor);
-    const QRect area = rect().adjusted(8, 8, -8, -8).translated(-viewport()->pos());
-    painter.drawText(area, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, m_placeholder);
+    painter.drawText(shown.rect.translated(-viewport()->pos()), shown.flags, shown.text);
+}
+
+QList<UIDrawnTextRun> MyContentTextView::drawnTextRuns() const
+{
+    if (!m_showPlaceholder) {
+        return {};
+    }
+    UIDrawnTextRun run;
+    run.text = run.whole = m_placeholder;
+    run.font = UIFont::systemFontOfSize(13);
+    run.rect = rect().adjusted(8, 8, -8, -8);
+    run.flags = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap;
+    run.clip = viewport()->geometry();
+    run.ownSize = true;
+    return {run};
 }
 
 #include "moc_MyContentTextView.cpp"

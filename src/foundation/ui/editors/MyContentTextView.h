@@ -3,13 +3,14 @@
 // (`numOfText` code units; 0 accepts no text). The limit cuts only whole characters and waits
 // while an input method is composing.
 #include "foundation/ui/Palette.h"
+#include "platform/ui/UIDrawnText.h"
 
 #include <QColor>
 #include <QPlainTextEdit>
 
 class InputComposition;
 
-class MyContentTextView : public QPlainTextEdit {
+class MyContentTextView : public QPlainTextEdit, public UIDrawnTextSource {
     Q_OBJECT
 public:
     explicit MyContentTextView(QWidget* parent = nullptr);
@@ -27,6 +28,8 @@ public:
     void checkText(QPlainTextEdit* view);
 
     bool isPlaceholderShown() const { return m_showPlaceholder; }
+    // The placeholder as paintEvent draws it while shown.
+    QList<UIDrawnTextRun> drawnTextRuns() const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
