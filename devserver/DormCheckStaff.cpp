@@ -366,6 +366,15 @@ void DormCheckWorld::staffRoutes(DevServer& server, const std::shared_ptr<DormCh
         if (!away.isEmpty()) return DevReply::failure(kDormBadRequest, away);
         lock.relock();
         if (auto no = ownOpenCheck(r, c)) return *no;
+        // A student's sign was made inside the hours the check had then; hours that leave it
+        // outside would record a sign at a time the check did not run (and free the student's
+        // place at that moment for another sign).
+        for (const Entry& e : std::as_const(w->m_entries)) {
+            if (e.rptSignDorId != c->rptSignDorId || !changed.classIds.contains(e.classId)) continue;
+            if (e.recordedStatus == 1 && !e.setByPerson && e.recordedAt.isValid()
+                && (e.recordedAt < changed.begin || e.recordedAt > changed.end))
+                return DevReply::failure(kDormBadRequest, QStringLiteral("已有学生签到，查寝时间须包含其签到时间"));
+        }
         const QString clash = w->clashOf(changed);
         if (!clash.isEmpty()) return DevReply::failure(kDormClash, clash);
         // Entries of classes that stay are kept; new classes get theirs, removed ones lose them.

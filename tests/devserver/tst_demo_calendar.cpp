@@ -566,6 +566,51 @@ private slots:
         for (auto it = toCome.cbegin(); it != toCome.cend(); ++it) QCOMPARE(hours(it.key().first, it.key().second), it.value());
     }
 
+    // A student's sign was made inside the check's hours: the check's publisher may still move
+    // them, but not so that a sign falls outside (the sign would be recorded at a time the check
+    // did not run, and the student's place at that moment would be lost: a run once moved a
+    // signed check to another day, and the activity signed at the sign's moment was accepted).
+    void aSignedCheckKeepsItsSignsWithinItsHours_data()
+    {
+        QTest::addColumn<QDateTime>("begin");
+        QTest::addColumn<QDateTime>("end");
+        QTest::addColumn<bool>("accepted");
+        const QDate day(2026, 12, 16);
+        QTest::newRow("to another day") << QDateTime(day.addDays(2), QTime(21, 30)) << QDateTime(day.addDays(2), QTime(22, 30)) << false;
+        QTest::newRow("begun after the sign") << QDateTime(day, QTime(22, 0)) << QDateTime(day, QTime(22, 30)) << false;
+        QTest::newRow("the end later") << QDateTime(day, QTime(21, 30)) << QDateTime(day, QTime(22, 34)) << true;
+    }
+    void aSignedCheckKeepsItsSignsWithinItsHours()
+    {
+        QFETCH(QDateTime, begin);
+        QFETCH(QDateTime, end);
+        QFETCH(bool, accepted);
+        const QDate day(2026, 12, 16);
+        const auto demo = startedAt(QDateTime(day, QTime(21, 34)));
+        const auto dorm = demo->world<DormCheckWorld>();
+        QVERIFY(dorm);
+        const qint64 rpt = DormCheckWorld::kOpenCheck;
+        const qint64 entry = ownEntry(*dorm, rpt);
+        const Got signedIt = signCheckEntry(*demo, entry);
+        QVERIFY2(signedIt.ok, qPrintable(signedIt.message));
+        demo->clock().setNow(QDateTime(day, QTime(21, 40)));
+        const DormCheckWorld::Check before = dorm->check(rpt);
+        const qint64 by = before.staffUserId;
+        const Got moved = callOn(*demo, by, kDorm + "updateSignDormitory",
+                                 {{"userId", by}, {"rptSignDorId", rpt}, {"signDate", begin.date().toString(Qt::ISODate)},
+                                  {"beginTime", begin.toString(kTimeFormat)}, {"endTime", end.toString(kTimeFormat)},
+                                  {"classList", QJsonArray{DemoAccounts::kClassId}}, {"rangName", "软件2301"}});
+        QVERIFY2(moved.ok == accepted, qPrintable(moved.message));
+        const DormCheckWorld::Check after = dorm->check(rpt);
+        QCOMPARE(after.begin, accepted ? begin : before.begin);
+        QCOMPARE(after.end, accepted ? end : before.end);
+        if (!accepted) QCOMPARE(moved.message, QStringLiteral("已有学生签到，查寝时间须包含其签到时间"));
+        QCOMPARE(dorm->entry(entry).recordedStatus, qint64(1));
+        // Wherever the check stands, the student signed it at 21:34: no other sign then.
+        const Got elsewhere = signActivityRole(*demo, ActivityWorld::kSignRole, 1);
+        QVERIFY2(!elsewhere.ok, "the activity was signed at the check's sign moment");
+    }
+
     // Nobody signs two places a minute apart: every sign (a lesson's, a check's, an activity's of
     // any length) asks the one record of places. A sign of an activity over days holds the
     // student at its place at the moment it is made (that day's session), so it is refused inside
