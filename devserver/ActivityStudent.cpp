@@ -5,6 +5,7 @@
 #include "devserver/ActivityParts.h"
 #include "devserver/DemoAccounts.h"
 #include "devserver/DevServer.h"
+#include "devserver/LessonRegister.h"
 #include "devserver/UploadStore.h"
 
 #include <QJsonArray>
@@ -223,10 +224,11 @@ void ActivityWorld::signRoutes(DevServer& server, const std::shared_ptr<Activity
     // Nobody signs two places at once: an activity held within one day is not signed by a student
     // who signed a place (a lesson, a night check, a moment of an activity over days) that meets
     // its hours; an activity over days is not signed at a moment that lies in such a place (its
-    // sign stands for that day's session, held at the moment it is made). Asked without the
-    // world's lock held (the others take their own).
+    // sign stands for that day's session, held at the moment it is made). Nor by a student on an
+    // agreed leave over those hours, as a lesson or a night check is not: he is away. Asked
+    // without the world's lock held (the others take their own).
     const auto signedElsewhere = [w](const DevRequest& r, qint64 stdId) -> std::optional<DevReply> {
-        if (!w->m_places) return std::nullopt;
+        if (!w->m_places && !w->m_register) return std::nullopt;
         const auto roleId = devWholeNumber(r.params.value("actRoleId"));
         std::optional<QPair<QDateTime, QDateTime>> hours;
         {
@@ -238,6 +240,10 @@ void ActivityWorld::signRoutes(DevServer& server, const std::shared_ptr<Activity
             }
         }
         if (!hours) return std::nullopt;
+        // A moment (an activity over days) is the second it is made in.
+        const QDateTime until = hours->second > hours->first ? hours->second : hours->first.addSecs(1);
+        if (w->m_register && w->m_register->leaveOver(stdId, hours->first, until)) return actRefused(QStringLiteral("您已请假，无需签到"));
+        if (!w->m_places) return std::nullopt;
         const auto there = w->m_places->meeting(Whereabouts::Kind::Activity, stdId, hours->first, hours->second, true);
         if (!there) return std::nullopt;
         return actRefused(there->signedThereText());

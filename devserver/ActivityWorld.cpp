@@ -56,7 +56,8 @@ ActivityWorld::ActivityWorld(const QDateTime& now) : m_now(now) {}
 std::shared_ptr<ActivityWorld> ActivityWorld::install(DevServer& server)
 {
     auto world = std::make_shared<ActivityWorld>(server.clock().now());
-    world->seed(*LessonRegister::of(server));
+    world->m_register = LessonRegister::of(server);
+    world->seed(*world->m_register);
     // The activities a student signed are where the student was: the night checks ask before a sign.
     world->m_places = Whereabouts::of(server);
     const std::weak_ptr<ActivityWorld> weak = world;

@@ -178,4 +178,6 @@ private:
     int m_questionRequests = 0;
     QList<Sign> m_signs;
     std::shared_ptr<Whereabouts> m_places;    // the server's; none in a world made without one
+    // The server's register, whose agreed leaves a sign is refused under; none in a world made without one.
+    std::shared_ptr<LessonRegister> m_register;
 };

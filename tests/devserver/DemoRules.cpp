@@ -567,7 +567,11 @@ QStringList noSignTakenUnderALeave(const Walk& w, int& checked)
     QStringList faults;
     for (const SignTaken& s : w.signsTaken) {
         ++checked;
-        if (agreedCovering(w, s.stdId, s.begin, s.at))
+        // The place's hours, or the moment of the sign for a place over days (an activity's sign
+        // stands for that day's session). A leave agreed in the very second of the sign came after
+        // it (the sign was accepted, so no leave stood yet): only one agreed before counts.
+        const QDateTime moment = s.begin.date() == s.end.date() ? s.begin : s.at;
+        if (agreedCovering(w, s.stdId, moment, s.at.addMSecs(-1)))
             faults << QStringLiteral("student %1: %2 taken under an agreed leave").arg(s.stdId).arg(s.what);
     }
     return faults;

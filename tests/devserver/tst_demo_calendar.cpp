@@ -12,6 +12,7 @@
 #include "devserver/DevServer.h"
 #include "devserver/DormCheckWorld.h"
 #include "devserver/LessonRegister.h"
+#include "devserver/Whereabouts.h"
 
 #include <QJsonArray>
 #include <QSet>
@@ -616,8 +617,8 @@ private slots:
     // student at its place at the moment it is made (that day's session), so it is refused inside
     // a check or lesson he signed, and a check or lesson over that moment is refused after it.
     // The refusal names the place signed, and nothing is recorded. A leave agreed after the first
-    // sign excuses the student from then on, but he was there when he signed: the sign still
-    // holds him at that place (a lesson's as a check's).
+    // sign excuses the student from then on (the second sign is refused as under a leave), but he
+    // was there when he signed: the sign still holds him at that place, a lesson's as a check's.
     void signsTwoPlacesAMinuteApart_data()
     {
         QTest::addColumn<QString>("first");    // "check", "activity" or "lesson"
@@ -678,8 +679,14 @@ private slots:
         const auto before = recorded();
         const Got refused = sign(second, secondAt);
         QVERIFY2(!refused.ok, qPrintable(second + " accepted"));
-        QCOMPARE(refused.message, refusal);
+        QCOMPARE(refused.message, leaveBetween ? QStringLiteral("您已请假，无需签到") : refusal);
         QVERIFY(recorded() == before);
+        if (leaveBetween) {
+            const auto there = Whereabouts::of(*demo)->meeting(Whereabouts::Kind::Activity, DemoAccounts::kStudentRecordId,
+                                                               QDateTime(day, secondAt), QDateTime(day, secondAt), true);
+            QVERIFY2(there, "the first sign no longer holds the student at its place");
+            QCOMPARE(there->signedThereText(), refusal);
+        }
     }
 };
 

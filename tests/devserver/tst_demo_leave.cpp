@@ -122,6 +122,54 @@ private slots:
         }
     }
 
+    // An activity's sign under a leave the counselor agreed is refused as a lesson's is: at 12:45
+    // of the demo day, 数学建模培训 (held over several days, its start window open), with a
+    // request for the afternoon; nothing is recorded. Refused or waiting, the sign is taken.
+    void anActivitySignUnderALeaveIsRefused_data()
+    {
+        QTest::addColumn<qint64>("decision");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("an agreed leave") << qint64(2) << true;
+        QTest::newRow("a refused request") << qint64(3) << false;
+        QTest::newRow("a request waiting") << qint64(0) << false;
+    }
+    void anActivitySignUnderALeaveIsRefused()
+    {
+        QFETCH(qint64, decision);
+        QFETCH(bool, refused);
+        const QDateTime now(kDay, QTime(12, 45));   // between the morning's lessons and the afternoon's
+        const auto demo = startedAt(now);
+        demo->clock().hold(now);
+        const Got decided = askLeave(*demo, "2026-12-14 12:30:00", "2026-12-14 23:59:59", decision);
+        QVERIFY2(decided.ok, qPrintable(decided.message));
+        const auto activities = demo->world<ActivityWorld>();
+        QVERIFY(activities);
+        const qint64 role = ActivityWorld::kSignRole;
+        const auto signsOfRole = [&] {
+            const QList<ActivityWorld::Sign> all = activities->signs();
+            return std::count_if(all.cbegin(), all.cend(), [&](const ActivityWorld::Sign& s) { return s.actRoleId == role && s.signType == 1; });
+        };
+        const auto before = signsOfRole();
+        QJsonObject params{{"stdId", kMine}, {"userId", kMe}, {"actRoleId", role}, {"signType", 1}};
+        const Got served = callOn(*demo, kMe, kService + "activityService/getRandomQuestion", params);
+        if (refused) {
+            QVERIFY(!served.ok);
+            QCOMPARE(served.message, QStringLiteral("您已请假，无需签到"));
+            // Answers sent all the same are refused before they are judged.
+            params.insert("answerList", QJsonArray{});
+            const Got answered = callOn(*demo, kMe, kService + "activityService/answerQuestion", params);
+            QVERIFY(!answered.ok);
+            QCOMPARE(answered.message, QStringLiteral("您已请假，无需签到"));
+            QCOMPARE(signsOfRole(), before);
+            return;
+        }
+        QVERIFY2(served.ok, qPrintable(served.message));
+        params.insert("answerList", rightAnswers(served.data, [](qint64 id) { return ActivityWorld::question(id); }));
+        const Got answered = callOn(*demo, kMe, kService + "activityService/answerQuestion", params);
+        QVERIFY2(answered.ok, qPrintable(answered.message));
+        QCOMPARE(signsOfRole(), before + 1);
+    }
+
     // The counselor agrees a leave by the leave form's half days at 20:00 of the demo day; at
     // 21:40, in the night check 7001 (21:30-22:30) and after the teacher's early one 7003
     // (21:00-21:30), the demo student's entries read 请假 where the leave holds the evening and
