@@ -2,6 +2,7 @@
 #include "DemoNotices.h"
 
 #include "DevServer.h"
+#include "platform/time/PlatformClock.h"
 
 #include <QCommandLineParser>
 #include <algorithm>
@@ -244,7 +245,7 @@ QJsonObject ChatRelay::makeMessage(int conversationType, const QString& targetId
     // Stamped by the server's clock, as everything else it dates: a demo clock started at night
     // dates its messages at night too.
     const qint64 sentMs = m_addressServer ? m_addressServer->clock().now().toMSecsSinceEpoch()
-                                          : QDateTime::currentMSecsSinceEpoch();
+                                          : PlatformClock::systemNow().toMSecsSinceEpoch();
     return frame("message", {{QStringLiteral("messageUId"),
                               QStringLiteral("r%1-%2").arg(QDateTime::currentMSecsSinceEpoch()).arg(m_nextUid++)},
                              {QStringLiteral("conversationType"), conversationType},

@@ -1,5 +1,7 @@
 #include "devserver/DevClock.h"
 
+#include "platform/time/PlatformClock.h"
+
 #include <QMutexLocker>
 #include <QRegularExpression>
 
@@ -15,7 +17,7 @@ QDateTime DevClock::nowLocked() const
     // ago, in two hours) then fall on the second a test or a reply names, however many
     // milliseconds passed between setting the clock and reading it.
     if (m_held.isValid()) return m_held;
-    const QDateTime t = QDateTime::currentDateTime().addMSecs(m_offsetMs);
+    const QDateTime t = PlatformClock::systemNow().addMSecs(m_offsetMs);
     return t.addMSecs(-t.time().msec());
 }
 
@@ -23,7 +25,7 @@ void DevClock::setNow(const QDateTime& t)
 {
     {
         QMutexLocker lock(&m_mutex);
-        m_offsetMs = QDateTime::currentDateTime().msecsTo(t);
+        m_offsetMs = PlatformClock::systemNow().msecsTo(t);
         m_held = QDateTime();
     }
     tick();
@@ -33,7 +35,7 @@ void DevClock::hold(const QDateTime& t)
 {
     {
         QMutexLocker lock(&m_mutex);
-        m_offsetMs = QDateTime::currentDateTime().msecsTo(t);
+        m_offsetMs = PlatformClock::systemNow().msecsTo(t);
         m_held = t.addMSecs(-t.time().msec());
     }
     tick();

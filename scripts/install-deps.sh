@@ -26,6 +26,12 @@ if [ "${1:-}" = "--walk" ]; then
   packages+=(xdotool imagemagick)
 fi
 
+# A run of the suite at another hour of the machine's clock (scripts/test-at-hour.sh) needs
+# libfaketime; nothing else does.
+if [ "${1:-}" = "--faketime" ]; then
+  packages+=(faketime)
+fi
+
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -7,6 +7,9 @@
 # A failure here is a fault to find (in the app or in the test), never a reason to wait longer.
 #   scripts/test-reply-orders.sh N [ctest options...]     e.g. scripts/test-reply-orders.sh 5 -j4
 # The seeds are 1..N after REPLY_ORDER_FIRST_SEED (by default one drawn from the clock, printed).
+# Each run's suites also start at a moment of the term of their own (SA_CLOCK_SEED, 1..N after
+# CLOCK_FIRST_SEED); a failure is named by both seeds, and both replay it:
+#   SA_REPLY_ORDER_SEED=<seed> SA_CLOCK_SEED=<clock> ctest --preset default -R <test> --output-on-failure
 # Builds the default preset first, as scripts/test.sh does; the logs of each run stay in the
 # folder it prints (REPLY_ORDER_LOG_DIR, by default a new folder under /tmp). Exits non-zero when
 # any run failed.
@@ -28,4 +31,9 @@ echo "logs of every run: $logs"
 
 # Every test that failed, with the seeds it failed under and its output (run-K/<test>.log).
 . ./scripts/whole-runs.sh
-whole_runs "$runs" "$logs" "$first" "$@"
+# Each run's suites also start at a moment of their own (SA_CLOCK_SEED, seeds 1..N after
+# CLOCK_FIRST_SEED: by default one drawn from the date, unless the caller set SA_CLOCK_SEED,
+# which every run then keeps).
+first_clock=${CLOCK_FIRST_SEED:-}
+if [ -z "$first_clock" ] && [ -z "${SA_CLOCK_SEED:-}" ]; then first_clock=$(( $(date +%s) % 100000 * 100 + 50 )); fi
+whole_runs "$runs" "$logs" "$first" "$first_clock" "$@"

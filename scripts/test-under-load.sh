@@ -6,6 +6,8 @@
 # Builds the default preset first, as scripts/test.sh does. The logs of each run (ctest's
 # --output-on-failure log, its JUnit file, one file per failed test) stay in the folder it
 # prints (LOAD_LOG_DIR, by default a new folder under /tmp). Exits non-zero when any run failed.
+# Each run's suites start at a moment of the term of their own (SA_CLOCK_SEED, 1..N after
+# CLOCK_FIRST_SEED, by default drawn from the date), named with any failure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 if ! [[ "${1:-}" =~ ^[1-9][0-9]*$ ]]; then
@@ -43,4 +45,9 @@ echo "load: ${#load[@]} busy processes (one per core)"
 # FIRST+K (as scripts/test-reply-orders.sh does): a loaded machine and a reply order at once, and
 # the summary names each failed run by its seed. The load stops whatever way this ends (trap).
 . ./scripts/whole-runs.sh
-whole_runs "$runs" "$logs" "${REPLY_ORDER_FIRST_SEED:-}" "$@"
+# Each run's suites also start at a moment of their own (SA_CLOCK_SEED, seeds 1..N after
+# CLOCK_FIRST_SEED: by default one drawn from the date, unless the caller set SA_CLOCK_SEED,
+# which every run then keeps).
+first_clock=${CLOCK_FIRST_SEED:-}
+if [ -z "$first_clock" ] && [ -z "${SA_CLOCK_SEED:-}" ]; then first_clock=$(( $(date +%s) % 100000 * 100 + 50 )); fi
+whole_runs "$runs" "$logs" "${REPLY_ORDER_FIRST_SEED:-}" "$first_clock" "$@"

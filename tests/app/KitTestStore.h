@@ -3,6 +3,7 @@
 // unread received messages put into it.
 #include "platform/im/IMBuiltinMessages.h"
 #include "platform/im/IMKit.h"
+#include "platform/time/PlatformClock.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -28,7 +29,7 @@ inline bool addUnread(int conversationType, const QString& targetId, int count)
         m.senderUserId = targetId;
         m.messageDirection = IMMessageDirectionReceive;
         m.receivedStatus = IMReceivedStatusUnread;
-        m.sentTime = m.receivedTime = QDateTime::currentMSecsSinceEpoch();
+        m.sentTime = m.receivedTime = PlatformClock::systemNow().toMSecsSinceEpoch();
         m.content = IMTextMessage::messageWithContent(QStringLiteral("消息%1").arg(++serial));
         m.objectName = m.content->objectName();
         m.messageUId = QStringLiteral("unread-%1").arg(serial);

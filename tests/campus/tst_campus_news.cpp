@@ -5,6 +5,7 @@
 // links (only a tapped one leads away; a failed one leaves an empty page). Screenshots of the tabs and an article when SCREENSHOT_DIR is set.
 #include "support/ScreenDriver.h"
 #include "support/TestSupport.h"
+#include "platform/time/PlatformClock.h"
 #include "support/WebTap.h"
 
 #include "campus/net/SchoolNewsServiceTool.h"
@@ -511,7 +512,7 @@ private slots:
         // An ordinary school day, whose newest article is the library's (with its picture); the
         // days of the term's own events have other articles first.
         server.clock().setNow(QDateTime(QDate(2026, 12, 16), QTime(12, 0)));
-        const auto back = qScopeGuard([this] { server.clock().setNow(QDateTime::currentDateTime()); });
+        const auto back = qScopeGuard([this] { server.clock().setNow(PlatformClock::systemNow()); });
         ScreenDriver ui;
         SchoolNewsMainViewController* screen = openNews(ui);
         QVERIFY(screen);

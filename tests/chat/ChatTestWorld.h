@@ -13,6 +13,7 @@
 #include "foundation/ui/NavigationBarStyle.h"
 #include "platform/im/IMBuiltinMessages.h"
 #include "platform/im/IMKit.h"
+#include "platform/time/PlatformClock.h"
 #include "platform/im/IMWebSocketTransport.h"
 #include "platform/ui/UIKit.h"
 #include "platform/ui/UILabel.h"
@@ -85,7 +86,7 @@ inline bool addUnread(IMClient& client, int type, const QString& target, int cou
         m.senderUserId = target;
         m.messageDirection = IMMessageDirectionReceive;
         m.receivedStatus = IMReceivedStatusUnread;
-        m.sentTime = m.receivedTime = QDateTime::currentMSecsSinceEpoch();
+        m.sentTime = m.receivedTime = PlatformClock::systemNow().toMSecsSinceEpoch();
         m.content = IMTextMessage::messageWithContent(QStringLiteral("未读%1").arg(++serial));
         m.objectName = m.content->objectName();
         m.messageUId = QStringLiteral("test-unread-%1").arg(serial);

@@ -23,7 +23,7 @@ const QString kSecondStudent = QStringLiteral("10003");
 // before everything the relay dates, and a machine "today" is another day).
 QDateTime demoAt(const QTime& time)
 {
-    return QDateTime(QDate::currentDate().addDays(40), time);
+    return QDateTime(PlatformClock::systemNow().date().addDays(40), time);
 }
 
 template <class Cell>

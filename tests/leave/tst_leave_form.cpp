@@ -103,7 +103,7 @@ private slots:
         turn(form, 2, 0);
         turn(form, 3, 0);
         ui.tapText(QStringLiteral("确定"));
-        const QString year = QString::number(QDate::currentDate().year());
+        const QString year = QString::number(PlatformClock::systemNow().date().year());
         QCOMPARE(form->strTimeBegin(), year + QStringLiteral("年01月01日下午"));
         QCOMPARE(form->strTimeEnd(), year + QStringLiteral("年01月01日上午"));
         QCOMPARE(form->transStrTimeBegin(), year + QStringLiteral("-01-01 12:30:00"));
@@ -120,12 +120,12 @@ private slots:
         auto* form = openForm(ui);
         QVERIFY(form);
         QVERIFY(tapRow(ui, form, 1));
-        QCOMPARE(form->arrayYearsBegin(), (QStringList{QString::number(QDate::currentDate().year()),
-                                                       QString::number(QDate::currentDate().year() - 1)}));
+        QCOMPARE(form->arrayYearsBegin(), (QStringList{QString::number(PlatformClock::systemNow().date().year()),
+                                                       QString::number(PlatformClock::systemNow().date().year() - 1)}));
         turn(form, 0, 1);   // last year
         turn(form, 2, 30);  // day 31
         turn(form, 1, 1);   // February
-        const int lastYear = QDate::currentDate().year() - 1;
+        const int lastYear = PlatformClock::systemNow().date().year() - 1;
         const int february = QDate::isLeapYear(lastYear) ? 29 : 28;
         QCOMPARE(form->arrayDaysBegin().size(), february);
         QCOMPARE(form->picker()->numberOfRowsInComponent(2), february);
@@ -137,7 +137,7 @@ private slots:
         QVERIFY(!form->isPickerShown());
         QCOMPARE(form->selectNum(), -1);
         QVERIFY(form->strTimeBegin().endsWith(QStringLiteral("上午")));
-        QVERIFY(form->strTimeBegin().startsWith(QString::number(QDate::currentDate().year())));
+        QVERIFY(form->strTimeBegin().startsWith(QString::number(PlatformClock::systemNow().date().year())));
 
         // The type changes as soon as it is picked.
         QVERIFY(tapRow(ui, form, 0));
@@ -365,7 +365,7 @@ private slots:
 
         ui.tapText(QStringLiteral("提交"));
         QVERIFY(ui.waitForText(QStringLiteral("请假申请已经提交,请等待审核")));
-        const QString year = QString::number(QDate::currentDate().year());
+        const QString year = QString::number(PlatformClock::systemNow().date().year());
         const QJsonObject sent = lastSave();
         QCOMPARE(sent.size(), 7);
         QCOMPARE(sent.value("leaveType").toInteger(), 2);

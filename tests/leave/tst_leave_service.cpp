@@ -3,6 +3,7 @@
 // the picture upload's parts and refusals; the devserver's leave world and its rules; and the
 // rules of the leave form (days of a month, half-day times, the picture shrink factor).
 #include "support/TestSupport.h"
+#include "platform/time/PlatformClock.h"
 #include "devserver/DevServer.h"
 #include "devserver/LeaveWorld.h"
 #include "foundation/media/ImagePipeline.h"
@@ -497,7 +498,7 @@ private slots:
             QCOMPARE(o.successes, 1);
             filed << world->requests().last().leaveId;
         }
-        worldServer.clock().setNow(QDateTime::currentDateTime());
+        worldServer.clock().setNow(PlatformClock::systemNow());
         QCOMPARE(world->requests().at(world->requests().size() - 2).crtTime, second);
         QCOMPARE(world->requests().last().crtTime, second);
         std::optional<StudentAskLeaveCheckListDTO> list;

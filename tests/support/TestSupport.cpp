@@ -1,5 +1,6 @@
 #include "TestSupport.h"
 #include "OwnDataFolders.h"
+#include "SuiteClock.h"
 #include "platform/dispatch/Dispatch.h"
 #include "platform/net/NetworkManagers.h"
 #include "platform/start/ProcessStart.h"
@@ -184,6 +185,8 @@ int runSuiteMain(int argc, char** argv, const SuiteSource* table)
         std::printf("reply order seed: %s (replay: SA_REPLY_ORDER_SEED=%s)\n", seed.constData(), seed.constData());
         std::fflush(stdout);
     }
+    // Where the suite's time stands: never the hour the machine's clock reads, unless asked.
+    if (!SuiteClock::place()) return 2;
     // The guard against a network manager that outlives the application counts every manager.
     if (!countObjects()) {
         std::fprintf(stderr, "FAIL: this Qt offers no object hooks: the network manager guard cannot count\n");

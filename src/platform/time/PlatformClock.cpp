@@ -21,6 +21,16 @@ qint64& runningOffsetMs()
     static qint64 offset = 0;  // the demo clock's distance from the system's time
     return offset;
 }
+qint64& systemOffsetMs()
+{
+    static qint64 offset = 0;  // the system's time's distance from the machine's
+    return offset;
+}
+// Under the lock.
+QDateTime systemNowLocked()
+{
+    return QDateTime::currentDateTime().addMSecs(systemOffsetMs());
+}
 // Whoever watches the day looks again once the clock has been set (outside the lock).
 struct MoveNotice {
     ~MoveNotice() { PlatformDayChange::clockMoved(); }
@@ -29,22 +39,31 @@ struct MoveNotice {
 
 QDateTime PlatformClock::now()
 {
-    qint64 offset = 0;
-    {
-        QMutexLocker lock(&clockMutex());
-        if (overrideValue().isValid()) {
-            return overrideValue();
-        }
-        offset = runningOffsetMs();
+    QMutexLocker lock(&clockMutex());
+    if (overrideValue().isValid()) {
+        return overrideValue();
     }
-    return QDateTime::currentDateTime().addMSecs(offset);
+    return systemNowLocked().addMSecs(runningOffsetMs());
+}
+
+QDateTime PlatformClock::systemNow()
+{
+    QMutexLocker lock(&clockMutex());
+    return systemNowLocked();
+}
+
+void PlatformClock::placeSystemAt(const QDateTime& start)
+{
+    const MoveNotice moved;
+    QMutexLocker lock(&clockMutex());
+    systemOffsetMs() = start.isValid() ? QDateTime::currentDateTime().msecsTo(start) : 0;
 }
 
 void PlatformClock::runFrom(const QDateTime& start)
 {
     const MoveNotice moved;
     QMutexLocker lock(&clockMutex());
-    runningOffsetMs() = start.isValid() ? QDateTime::currentDateTime().msecsTo(start) : 0;
+    runningOffsetMs() = start.isValid() ? systemNowLocked().msecsTo(start) : 0;
 }
 
 void PlatformClock::setOverride(const QDateTime& fixedNow)
@@ -59,7 +78,7 @@ void PlatformClock::advance(qint64 msecs)
     const MoveNotice moved;
     QMutexLocker lock(&clockMutex());
     QDateTime& value = overrideValue();
-    value = (value.isValid() ? value : QDateTime::currentDateTime().addMSecs(runningOffsetMs())).addMSecs(msecs);
+    value = (value.isValid() ? value : systemNowLocked().addMSecs(runningOffsetMs())).addMSecs(msecs);
 }
 
 void PlatformClock::clearOverride()

@@ -12,6 +12,13 @@
 class PlatformClock {
 public:
     static QDateTime now();
+    // The system's time as this process takes it: the machine's, unless the process placed it
+    // elsewhere at its start. The test programs do (each suite's run starts at a moment drawn
+    // from a clock seed, so that no test depends on the hour the machine reads), and every
+    // clock of the process, the demo clock and the development server's among them, runs from
+    // it; the shipped app never moves it.
+    static QDateTime systemNow();
+    static void placeSystemAt(const QDateTime& start);
     static qint64 currentMSecsSinceEpoch() { return now().toMSecsSinceEpoch(); }
 
     // The demo clock: "now" is `start` from this moment and runs on; an invalid `start` goes

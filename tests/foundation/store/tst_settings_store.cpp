@@ -5,6 +5,7 @@
 #include "foundation/store/KeyedArchiverUtil.h"
 #include "foundation/store/NSUserDefaultUtil.h"
 #include "foundation/time/AppClock.h"
+#include "platform/time/PlatformClock.h"
 #include "platform/store/AppPaths.h"
 #include "platform/store/Keychain.h"
 #include "platform/store/UserDefaults.h"
@@ -309,7 +310,7 @@ private slots:
         if (warned) QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("--clock")));
         AppClock::clearOverride();
         applyConfig(file, arguments);
-        const QDateTime expected = starts.isValid() ? starts : QDateTime::currentDateTime();
+        const QDateTime expected = starts.isValid() ? starts : PlatformClock::systemNow();
         QVERIFY2(qAbs(AppClock::now().msecsTo(expected)) < 2000, qPrintable(AppClock::now().toString(Qt::ISODate)));
         // It runs on with real time.
         const QDateTime first = AppClock::now();
@@ -322,9 +323,9 @@ private slots:
         QCOMPARE(AppClock::now(), fixed);
         AppClock::clearOverride();
         QVERIFY(qAbs(AppClock::now().msecsTo(expected)) < 5000);
-        // Back to the defaults: the machine's clock.
+        // Back to the defaults: the system's clock (where this suite placed it).
         AppConfig::instance().resetToDefaults();
-        QVERIFY(qAbs(AppClock::now().msecsTo(QDateTime::currentDateTime())) < 1000);
+        QVERIFY(qAbs(AppClock::now().msecsTo(PlatformClock::systemNow())) < 1000);
     }
 };
 

@@ -3,6 +3,7 @@
 #include "support/TestSupport.h"
 #include "platform/im/IMBuiltinMessages.h"
 #include "platform/im/IMMessageStore.h"
+#include "platform/time/PlatformClock.h"
 #include "platform/store/AppPaths.h"
 
 #include <QJsonDocument>
@@ -48,7 +49,7 @@ IMMessage received(int type, const QString& target, IMMessageContentPtr content,
     m.messageDirection = IMMessageDirectionReceive;
     m.content = std::move(content);
     m.messageUId = uid;
-    m.sentTime = QDateTime::currentMSecsSinceEpoch();
+    m.sentTime = PlatformClock::systemNow().toMSecsSinceEpoch();
     return m;
 }
 

@@ -139,7 +139,7 @@ IMMessage fromQuiet(const QString& text)
     m.targetId = kQuiet;
     m.senderUserId = kQuiet;
     m.messageDirection = IMMessageDirectionReceive;
-    m.sentTime = QDateTime::currentMSecsSinceEpoch();
+    m.sentTime = PlatformClock::systemNow().toMSecsSinceEpoch();
     m.content = IMTextMessage::messageWithContent(text);
     return m;
 }
@@ -437,7 +437,7 @@ private slots:
         // The phone's clock an hour behind the relay's from the start: set once the screen stood,
         // in the first hour after midnight it would turn the phone's day back, and the screen
         // rightly redraws every row when the day changes.
-        PlatformClock::setOverride(QDateTime::currentDateTime().addSecs(-3600));
+        PlatformClock::setOverride(PlatformClock::systemNow().addSecs(-3600));
         QVERIFY(TestSupport::settle());
         for (const QString& text : {QStringLiteral("第一条"), QStringLiteral("第二条"), QStringLiteral("第三条")})
             peerSends(IMTextMessage::messageWithContent(text));
@@ -528,7 +528,7 @@ private slots:
     void pagingLoadsOlderMessages()
     {
         // 45 stored messages one minute apart, the newest now.
-        const qint64 now = QDateTime::currentMSecsSinceEpoch();
+        const qint64 now = PlatformClock::systemNow().toMSecsSinceEpoch();
         for (int i = 1; i <= 45; ++i) {
             IMMessage m;
             m.conversationType = IMConversationTypePrivate;

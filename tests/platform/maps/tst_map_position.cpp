@@ -54,7 +54,7 @@ private slots:
     {
         QFETCH(qint64, offsetSecs);
         QFETCH(qint64, movedSecs);
-        const QDateTime demo = QDateTime::currentDateTime().addSecs(offsetSecs);
+        const QDateTime demo = PlatformClock::systemNow().addSecs(offsetSecs);
         PlatformClock::setOverride(demo);
         PositionSource& source = PositionSource::shared();
         QVERIFY(source.configure(QStringLiteral("scripted")));
