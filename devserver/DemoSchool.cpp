@@ -132,9 +132,24 @@ QList<StudentLesson> studentLessons(const QDate& today)
     };
     QList<StudentLesson> out;
     const QDate termBegin = currentTerm(today).begin;
+    // The weeks before: the day of the demo day's pattern (its weekday, Monday for a demo day on
+    // a weekend) one and two school weeks back, a week whose day the school closed passed over,
+    // so that the demo student's past lessons, and the requests and notices about them, stand
+    // whatever the date of the demo day.
+    const QDate patternDay = weekend(today) ? today.addDays(1 - today.dayOfWeek()) : today;
+    QList<QDate> weeksBack;
+    for (int w = 1; weeksBack.size() < 2 && w <= 6; ++w) {
+        const QDate d = patternDay.addDays(-7 * w);
+        if (!schoolClosed(d)) weeksBack << d;
+    }
     for (const auto& p : plans) {
         // -1: the school day before the demo day (yesterday, or Friday after a weekend).
-        const QDate day = p.daysAgo < 0 ? schoolDayBefore(today) : today.addDays(-p.daysAgo);
+        QDate day = p.daysAgo < 0 ? schoolDayBefore(today) : today;
+        if (p.daysAgo > 0) {
+            const qsizetype back = p.daysAgo / 7 - 1;
+            if (back >= weeksBack.size()) continue;
+            day = weeksBack.at(back);
+        }
         if (day < termBegin || (day != today && schoolClosed(day))) continue;
         for (const WeeklyLesson& w : studentWeekOn(day, today)) {
             if (w.courseId == p.courseId) out << StudentLesson{p.planId, p.courseId, day, pairBegin(w.pair), pairEnd(w.pair)};

@@ -199,7 +199,8 @@ bool weekend(const QDate& day);
 QDate schoolDayBefore(const QDate& today);
 
 // The demo student's lessons around the demo day `today`, by that week: today's five, the school
-// day before's and those of the demo day's weekday of the two weeks before, each at its pair's
+// day before's and those of the demo day's pattern one and two school weeks before (its weekday,
+// Monday for a demo day on a weekend; a week whose day is closed passed over), each at its pair's
 // hours, none before the first day of the term holding `today`, on a weekend nor on a day the
 // school is closed (the demo day excepted). The same whatever the hour.
 QList<StudentLesson> studentLessons(const QDate& today);

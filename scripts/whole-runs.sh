@@ -46,5 +46,9 @@ whole_runs() {
   done
   # Every test that failed in any run, the runs it failed in, and its output (also kept as
   # run-K/<test>.log); a run whose ctest failed with no case named fails too.
-  python3 "$(dirname "${BASH_SOURCE[0]}")/junit-failures.py" "$logs" "$runs" "$failed_runs" "${labels[@]}"
+  # Debian's python3, which install-deps.sh installs: a python3 of a version manager earlier on
+  # the PATH can take many seconds to start on a loaded machine.
+  local python=/usr/bin/python3
+  [ -x "$python" ] || python=python3
+  "$python" "$(dirname "${BASH_SOURCE[0]}")/junit-failures.py" "$logs" "$runs" "$failed_runs" "${labels[@]}"
 }

@@ -8,6 +8,7 @@
 #include "support/ScreenDriver.h"
 #include "support/ScreenStack.h"
 #include "support/SignFixtures.h"
+#include "support/SuiteClock.h"
 #include "support/TestSupport.h"
 
 #include "activity/ActivityFromServiceHttpTool.h"
@@ -137,6 +138,10 @@ protected:
     // What the suites' own initTestCase, init, cleanup and cleanupTestCase slots run.
     void setUpSuite()
     {
+        // The demo day at 13:00, between its morning and afternoon lessons: at 10:50 the demo
+        // student stands in 大学英语, which he signed, and the one-place rule rightly refuses the
+        // activity's sign there.
+        SuiteClock::standAt(QTime(13, 0));
         server.setRequireSession(true);
         server.setFixtureDir(QStringLiteral(SA_DEVSERVER_FIXTURES));
         DemoAccounts::addTo(server);

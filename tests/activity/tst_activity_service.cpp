@@ -5,6 +5,7 @@
 // photo upload (nothing sent without data, its one part, an unreadable reply); the models'
 // kinds of the like-named fields; and the devserver's activity world acting for the session's
 // user only, with lists that span several pages.
+#include "support/SuiteClock.h"
 #include "support/TestSupport.h"
 #include "activity/ActivityFromServiceHttpTool.h"
 #include "devserver/ActivityWorld.h"
@@ -160,6 +161,9 @@ private slots:
         server.addUser({10001, 1001, QStringLiteral("2023010101"), {}, QStringLiteral("123456"), 1});
         QVERIFY(server.listen() != 0);
         token = server.openSession(10001);
+        // The demo day between its morning and afternoon lessons: the demo student's photo sign
+        // of the activity would be refused at 10:50, when he stands in 大学英语, which he signed.
+        SuiteClock::standAt(QTime(13, 0));
         DemoAccounts::addTo(worldServer);
         worldServer.setRequireSession(true);
         world = ActivityWorld::install(worldServer);

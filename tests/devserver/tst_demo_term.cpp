@@ -14,6 +14,8 @@
 #include "devserver/LessonRegister.h"
 
 #include <QElapsedTimer>
+
+#include <ctime>
 #include <QJsonArray>
 #include <QMap>
 #include <QTest>
@@ -208,10 +210,17 @@ private slots:
         QVERIFY2(!first.data->toObject().value(list).toArray().isEmpty(), qPrintable(path + QStringLiteral(": no rows")));
         QList<DevReply> replies;
         replies.reserve(20);
-        QElapsedTimer t;
-        t.start();
+        // The thread's own processor time, not the wall's: beside a load on every core (the
+        // suites run so) this thread waits for a core as long as the others please, and that
+        // wait says nothing of the answer's cost.
+        const auto threadNs = [] {
+            timespec ts{};
+            clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+            return qint64(ts.tv_sec) * 1000000000 + ts.tv_nsec;
+        };
+        const qint64 started = threadNs();
         for (int i = 0; i < 20; ++i) replies << h(r);
-        const double ms = t.nsecsElapsed() / 20.0 / 1e6;
+        const double ms = (threadNs() - started) / 20.0 / 1e6;
         for (const DevReply& reply : std::as_const(replies)) {
             QCOMPARE(reply.code, first.code);
             QVERIFY(reply.data && *reply.data == *first.data);

@@ -105,4 +105,9 @@ bool place()
     return true;
 }
 
+void standAt(const QTime& time)
+{
+    PlatformClock::placeSystemAt(QDateTime(PlatformClock::systemNow().date(), time));
+}
+
 } // namespace SuiteClock

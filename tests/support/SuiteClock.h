@@ -32,4 +32,9 @@ QDateTime chosen(const QString& setting, QString* why, bool* ok);
 // Returns false (having said why) for an unreadable setting.
 bool place();
 
+// The suite's own day at `time`, from now on, for a suite that depends on the hour: every clock
+// of the process that no test set (the app's, the servers') stands there and runs on. The date
+// stays the one the suite drew, so the date still varies with the seed.
+void standAt(const QTime& time);
+
 } // namespace SuiteClock
