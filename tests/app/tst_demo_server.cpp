@@ -188,8 +188,10 @@ private slots:
                                       << QJsonObject{{"userId", DemoAccounts::kStudent}} << 8;
         QTest::newRow("academy leader menu") << qint64(DemoAccounts::kAcademyLeader) << service("sysUserService/getSysUserMenuApp")
                                              << QJsonObject{{"userId", DemoAccounts::kAcademyLeader}} << 4;
+        // At least three banners, each its own page; two can show one picture (the 校园生活
+        // column's events share theirs: on 11-01 two of the three banners do).
         QTest::newRow("banners") << qint64(DemoAccounts::kStudent) << service("sysBannerService/getSysBannerList")
-                                 << QJsonObject{{"schoolId", DemoAccounts::kSchoolId}} << 6;
+                                 << QJsonObject{{"schoolId", DemoAccounts::kSchoolId}} << 4;
         // Every school of the log-in's choice has its emblem.
         QTest::newRow("school emblems") << qint64(0) << CommonPaths::kGetSchoolList << QJsonObject{} << 4;
         QTest::newRow("student record") << qint64(DemoAccounts::kStudent) << service("resStudentService/getStdWholeInfo")
