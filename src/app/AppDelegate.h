@@ -45,7 +45,10 @@ public:
     void didReceiveLocalNotification(const IMLocalNotification& notification);
     // The kit raised a notice (a message came while the app was not in front): it shows on the
     // desktop where the desktop has a place for notices, and opens nothing until the user clicks
-    // it. Its coming is not a tap, nor is the app's window raised or activated afterwards.
+    // it. Its coming is not a tap, nor is the app's window raised or activated afterwards. A
+    // desktop with no tray (or one that shows no messages) has no place for it: the notice is
+    // kept as the one shown last but nothing shows, so nothing can be clicked; the message waits
+    // in the messages tab with its unread count and the icon's badge, as any message does.
     void showLocalNotification(const IMLocalNotification& notification);
     // The user clicked the notice shown last.
     void localNotificationClicked();

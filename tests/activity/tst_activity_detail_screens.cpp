@@ -619,9 +619,11 @@ private slots:
         // A slow reply for a screen already closed changes nothing.
         ActivityWorld::install(server);
         const auto real = server.handler(ActivityPaths::kDetailStd);
-        server.setHandler(ActivityPaths::kDetailStd, [real](const DevRequest& r) {
+        // The reply waits at its gate until the screen has closed, whatever the seed.
+        const auto held = std::make_shared<DevReplyGate>();
+        server.setHandler(ActivityPaths::kDetailStd, [real, held](const DevRequest& r) {
             DevReply reply = real(r);
-            reply.delayMs = 300;
+            reply.gate = held;
             return reply;
         });
         QPointer<StuActivityDetailViewController> gone(studentDetail(kOpenActivity, false));
@@ -630,8 +632,8 @@ private slots:
         QVERIFY(back());
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(gone.isNull());
-        ScreenDriver::wait(400);   // the held reply arrives for the closed screen
-        QVERIFY(TestSupport::settle());
+        held->open();
+        QVERIFY(TestSupport::repliesHandled());   // the held reply has arrived for the closed screen
         QCOMPARE(nav->viewControllers().size(), 1);
     }
 

@@ -47,9 +47,13 @@ private slots:
     {
         QFETCH(bool, cached);
         QFETCH(bool, fixFirst);
-        server.setHandler(kPositions, [](const DevRequest&) {
+        // The place of "fix, then server" waits at its gate until the fix has been read,
+        // whatever the seed.
+        const auto place31 = std::make_shared<DevReplyGate>();
+        if (!fixFirst) place31->open();
+        server.setHandler(kPositions, [place31](const DevRequest&) {
             DevReply reply = DevReply::success(QJsonObject{{"addressList", QJsonArray{place(31, kSignPlace, 150.9)}}});
-            reply.delayMs = 300;   // the fix of "fix, then server" surely comes first
+            reply.gate = place31;
             return reply;
         });
         if (cached) {
@@ -71,6 +75,7 @@ private slots:
             // "重新定位" waits for the place too.
             QVERIFY(ui.tap(map->reLocationAgain()));
             QCOMPARE(int(search.requests().size()), 0);
+            place31->open();
         }
         QVERIFY(TestSupport::waitFor([&] { return map->radiusDistance() == 150.9f; }));
         if (!fixFirst) {

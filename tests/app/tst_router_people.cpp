@@ -26,11 +26,14 @@
 #include "home/MainTabBarViewController.h"
 #include "platform/im/IMBuiltinMessages.h"
 #include "platform/im/IMKit.h"
+#include "platform/im/IMTransport.h"
 #include "platform/ui/UIAnimationUtil.h"
 #include "platform/ui/UINavigationController.h"
 #include "platform/ui/UINavigationItem.h"
 #include "platform/ui/UIWindow.h"
 #include "session/service/WholeUserInfoService.h"
+
+#include <QScopeGuard>
 
 class PeopleScreen : public BaseViewController {
     Q_OBJECT
@@ -334,11 +337,25 @@ private slots:
         QCOMPARE(messages->topViewController()->title(), QStringLiteral("路人"));
     }
 
-    // A notice raised while the app is not in front (its window under another) is shown, not
-    // opened: the screens stay where the user left them, however many notices come, until the
-    // user clicks the notice; then its conversation opens as after a tap.
+    // A message the messaging kit receives while the app is not in front raises a notice, which
+    // the app's start-up hands to the desktop: it is shown, not opened. The screens stay where
+    // the user left them, however many notices come, until the user clicks the notice; then its
+    // conversation opens as after a tap. (On a desktop with no tray the notice is kept but shows
+    // nowhere: the message waits, counted, in the messages tab.)
     void aRaisedNoticeOpensNothingUntilItIsClicked()
     {
+        auto transport = std::make_unique<IMLoopbackTransport>();
+        IMLoopbackTransport* relay = transport.get();
+        relay->acceptTokens({{QStringLiteral("token-10001"), QString::number(kMe)}});
+        IMClient client(std::move(transport));
+        IMKit::getInstance().useClient(&client);
+        const auto kitBack = qScopeGuard([] { IMKit::getInstance().useClient(nullptr); });
+        // The app's start-up gives the kit its notice road.
+        QVERIFY(AppDelegate::getInstance().didFinishLaunchingWithOptions());
+        bool connected = false;
+        client.connectWithToken(QStringLiteral("token-10001"), [&](const QString&) { connected = true; }, [] {}, [](int) {});
+        QVERIFY(TestSupport::waitFor([&] { return connected; }));
+
         auto* tabs = new MainTabBarViewController();
         window->setRootViewController(tabs);
         QVERIFY(TestSupport::waitFor([tabs] { return tabs->viewControllers().size() == 4; }));
@@ -349,18 +366,35 @@ private slots:
         QVERIFY(home);
         QVERIFY(TestSupport::waitFor([home] { return AppSessionValues::getInstance().curViewController() == home->topViewController(); }));
 
-        AppDelegate::getInstance().showLocalNotification(notice("QV:AddFriendRequestMsg", "PR", kStranger));
-        AppDelegate::getInstance().showLocalNotification(notice("QV:AddFriendRequestMsg", "PR", kStranger));
+        // The kit raises notices only while the app is not in front; the test's display keeps
+        // the app in front, so the kit is told to raise them as it would behind another window.
+        client.setLocalNotificationPolicy(IMClient::LocalNotificationAlways);
+        for (const char* uid : {"n1", "n2"}) {
+            relay->deliver({{QStringLiteral("type"), QStringLiteral("message")},
+                            {QStringLiteral("messageUId"), QString::fromLatin1(uid)},
+                            {QStringLiteral("conversationType"), 1},
+                            {QStringLiteral("targetId"), QString::number(kFriend)},
+                            {QStringLiteral("senderUserId"), QString::number(kFriend)},
+                            {QStringLiteral("objectName"), IMTextMessage::getObjectName()},
+                            {QStringLiteral("content"), QString::fromLatin1(IMTextMessage::messageWithContent(QStringLiteral("明天见"))->encode().toBase64())},
+                            {QStringLiteral("sentTime"), 1700000000000.0},
+                            {QStringLiteral("left"), 0}});
+        }
+        QVERIFY(TestSupport::waitFor([] {
+            const auto shown = AppDelegate::getInstance().shownLocalNotification();
+            return shown && shown->userInfo.value(QStringLiteral("rc")).toMap().value(QStringLiteral("id")) == QStringLiteral("n2");
+        }));
         QVERIFY(TestSupport::settle());
         QCOMPARE(tabs->selectedIndex(), 0);
         QCOMPARE(messages->viewControllers().size(), 1);
-        QVERIFY(AppDelegate::getInstance().shownLocalNotification().has_value());
+        QCOMPARE(AppDelegate::getInstance().shownLocalNotification()->alertBody, QStringLiteral("明天见"));
 
         AppDelegate::getInstance().localNotificationClicked();
         QVERIFY(TestSupport::waitFor([messages] { return messages->viewControllers().size() == 2; }));
         QVERIFY(settle(messages));
         QCOMPARE(tabs->selectedIndex(), 1);
-        QCOMPARE(classOf(messages->topViewController()), QStringLiteral("FriendNotificationConversationController"));
+        QCOMPARE(classOf(messages->topViewController()), QStringLiteral("ConversationViewController"));
+        QCOMPARE(messages->topViewController()->title(), QStringLiteral("同桌"));
         QVERIFY(!AppDelegate::getInstance().shownLocalNotification().has_value());
     }
 

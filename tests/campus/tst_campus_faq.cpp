@@ -3,7 +3,7 @@
 // the customer-service icon, also after a failed load, clear of every chevron; the me tab's road to it all through the
 // app's router. Screenshots of the list and the answer when SCREENSHOT_DIR is set.
 #include "support/HeldFailure.h"
-#include "support/LabelLook.h"
+#include "support/TextLook.h"
 #include "support/ScreenDriver.h"
 #include "support/TestSupport.h"
 
@@ -157,7 +157,7 @@ private slots:
             QCOMPARE(cell->titleLabel()->text(), list->faqArray().at(i).faqTitle);
             QCOMPARE(cell->accessoryType(), UITableViewCellAccessoryType::DisclosureIndicator);
             // The number stands on its question's first line, not above it.
-            const QString fault = LabelLook::baselineFault(cell->numLabel(), cell->titleLabel());
+            const QString fault = TextLook::baselineFault(cell->numLabel(), cell->titleLabel());
             QVERIFY2(fault.isEmpty(), qPrintable(QStringLiteral("row %1: ").arg(i + 1) + fault));
         }
         // A question of several lines makes its row taller than a one-line question's.

@@ -3,7 +3,7 @@
 // as a user would inside the main tab bar against the development server's chat world.
 #include "ContactsDemoSession.h"
 #include "support/HeldFailure.h"
-#include "support/LabelLook.h"
+#include "support/TextLook.h"
 
 #include "contacts/CreateGroupController.h"
 #include "contacts/GroupFormCells.h"
@@ -424,7 +424,7 @@ private slots:
 
     // The introduction row is as high as its label lays the text out, in any script: every
     // line of a long introduction shows under the title.
-    void introShowsEveryLine_data() { LabelLook::addWrappedTextRows(); }
+    void introShowsEveryLine_data() { TextLook::addWrappedTextRows(); }
     void introShowsEveryLine()
     {
         QFETCH(QString, text);
@@ -432,7 +432,7 @@ private slots:
         cell.resize(375, int(GroupIntroRowCell::rowHeight(text, 375, 44)));
         cell.show();
         QVERIFY(QTest::qWaitForWindowExposed(&cell));
-        QTRY_COMPARE(LabelLook::allLinesFault(cell.textLabel, &cell), QString());
+        QTRY_COMPARE(TextLook::allLinesFault(cell.textLabel, &cell), QString());
     }
 
     // The shrink factor of an upload comes from the size of its JPEG bytes.
@@ -841,9 +841,11 @@ private slots:
     {
         const DevServer::Handler update = demo.server.handler(kGmUpdatePath);
         QVERIFY(update);
-        demo.server.setHandler(kGmUpdatePath, [update](const DevRequest& r) {
+        // The answer waits at its gate until the editor has gone, whatever the seed.
+        const auto answer = std::make_shared<DevReplyGate>();
+        demo.server.setHandler(kGmUpdatePath, [update, answer](const DevRequest& r) {
             DevReply reply = update(r);
-            reply.delayMs = 300;
+            reply.gate = answer;
             return reply;
         });
         ScreenDriver ui;
@@ -857,6 +859,7 @@ private slots:
         QVERIFY(topIs(editor));
         QVERIFY(ui.tapText(QStringLiteral("提交")));
         nav()->popViewControllerAnimated(false);
+        answer->open();
         QVERIFY(TestSupport::waitFor([&] {
             return demo.svc().curUserGroupDict()->value(kGmOwnGroup)->groupName == QStringLiteral("编程小组");
         }));

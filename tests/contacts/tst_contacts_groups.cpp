@@ -4,7 +4,7 @@
 // group's conversation, a group removed elsewhere while its screen is open, and the join request
 // of a group the student does not belong to.
 #include "ContactsDemoSession.h"
-#include "support/LabelLook.h"
+#include "support/TextLook.h"
 
 #include "app/ControllerJumpService.h"
 #include "chat/ConversationViewController.h"
@@ -242,7 +242,7 @@ private slots:
         QVERIFY(intro);
         const QString desc = info->groupInfoBO().groupDesc.value_or(QString());
         QVERIFY(!desc.isEmpty());
-        const QString introFault = LabelLook::wrappedFault(intro->contentLabel, desc, intro);
+        const QString introFault = TextLook::wrappedFault(intro->contentLabel, desc, intro);
         QVERIFY2(introFault.isEmpty(), qPrintable(introFault));
         QCOMPARE(intro->contentLabel->shownLines().join(QString()), desc);
         ui.screenshot(QStringLiteral("group_info_%1").arg(QTest::currentDataTag()));

@@ -3,7 +3,7 @@
 // editor, the chat, deleting a friend, the friend request; the friend and join request screens
 // opened with a notice the relay really delivered. What the server received, what the store
 // holds and what the screens show are checked.
-#include "support/LabelLook.h"
+#include "support/TextLook.h"
 #include "support/ScreenDriver.h"
 #include "support/TestSupport.h"
 
@@ -384,7 +384,7 @@ private slots:
         auto* signCell = qobject_cast<TextHeadWithTextContentCell*>(cell(screen, 2, 1));
         QVERIFY(signCell);
         QCOMPARE(signCell->contentLabel->shownLines().first().left(8), QStringLiteral("有问题随时找我。"));
-        const QString signLook = LabelLook::wrappedFault(signCell->contentLabel, storedFriend(kTeacher)->userSign.value_or(QString()), signCell);
+        const QString signLook = TextLook::wrappedFault(signCell->contentLabel, storedFriend(kTeacher)->userSign.value_or(QString()), signCell);
         QVERIFY2(signLook.isEmpty(), qPrintable(signLook));
         // Both buttons are shown and can be tapped (not covered, inside the table's footer).
         QAbstractButton* chat = ui.findButton(QStringLiteral("发消息"));
@@ -434,7 +434,7 @@ private slots:
         FriendInfoHeadCell* h = head(screen);
         QVERIFY(h);
         QCOMPARE(h->nameLabel->text(), name);
-        const QString look = LabelLook::lineFault(h->nameLabel);
+        const QString look = TextLook::lineFault(h->nameLabel);
         QVERIFY2(look.isEmpty(), qPrintable(look));
         if (name == QStringLiteral("Émile")) ScreenDriver(window.get()).screenshot(QStringLiteral("contacts_friend_accented_name"));
     }

@@ -4,7 +4,7 @@
 // and read its rows.
 #include "CourseSignWorldFixture.h"
 #include "support/CallOutcome.h"
-#include "support/LabelLook.h"
+#include "support/TextLook.h"
 #include "support/HeldFailure.h"
 #include "support/ScreenDriver.h"
 #include "support/TestSupport.h"

@@ -6,7 +6,7 @@
 // full one; the three steps of the older quiz with the answers it sends, the time-out, the
 // outcomes and where the stack lands, a short list and a tap before the questions; the
 // prototype's end step and its trial upload. The countdown runs on the manual clock.
-#include "support/LabelLook.h"
+#include "support/TextLook.h"
 #include "support/OrientationSamples.h"
 #include "support/ScreenDriver.h"
 #include "support/ScreenStack.h"
@@ -574,7 +574,7 @@ private slots:
 
     // The three steps: "继续", "继续", "完成", then the question; the answers as chosen.
     // The older quiz page's header holds a long title whole, whatever script it is written in.
-    void olderAnswerLongTitle_data() { LabelLook::addWrappedTextRows(); }
+    void olderAnswerLongTitle_data() { TextLook::addWrappedTextRows(); }
     void olderAnswerLongTitle()
     {
         QFETCH(QString, text);
@@ -596,7 +596,7 @@ private slots:
             return nullptr;
         };
         QTRY_VERIFY(titleLabel());
-        QTRY_COMPARE(LabelLook::allLinesFault(titleLabel(), titleLabel()->parentWidget()), QString());
+        QTRY_COMPARE(TextLook::allLinesFault(titleLabel(), titleLabel()->parentWidget()), QString());
     }
 
     void olderAnswerSteps()

@@ -135,7 +135,7 @@ private slots:
             QVERIFY(cell);
             UILabel* rate = cell->signRateLabel;
             QCOMPARE(rate->text(), shown.at(i));
-            const QString fault = LabelLook::lineFault(rate);
+            const QString fault = TextLook::lineFault(rate);
             QVERIFY2(fault.isEmpty(), qPrintable(shown.at(i) + QStringLiteral(": ") + fault));
             QVERIFY2(rate->x() <= cell->width() - 136 && rate->geometry().right() < cell->width() - 36,
                      qPrintable(QStringLiteral("%1: the rate spans %2..%3 of %4").arg(shown.at(i)).arg(rate->x()).arg(rate->geometry().right()).arg(cell->width())));

@@ -422,29 +422,29 @@ private slots:
     }
 
     // Each reply fills only its own part, whichever comes first; a failure shows its own toast.
+    // The reply meant to come last waits at its gate until the first has shown, whatever the seed.
     void eachReplyFillsItsOwnPart_data()
     {
-        QTest::addColumn<int>("totalsDelay");
-        QTest::addColumn<int>("academiesDelay");
+        QTest::addColumn<bool>("totalsLast");
         QTest::addColumn<bool>("totalsFail");
         QTest::addColumn<bool>("academiesFail");
-        QTest::newRow("totals last") << 300 << 0 << false << false;
-        QTest::newRow("academies last") << 0 << 300 << false << false;
-        QTest::newRow("totals fail, academies last") << 0 << 300 << true << false;
-        QTest::newRow("academies fail, totals last") << 300 << 0 << false << true;
+        QTest::newRow("totals last") << true << false << false;
+        QTest::newRow("academies last") << false << false << false;
+        QTest::newRow("totals fail, academies last") << false << true << false;
+        QTest::newRow("academies fail, totals last") << true << false << true;
     }
     void eachReplyFillsItsOwnPart()
     {
-        QFETCH(int, totalsDelay);
-        QFETCH(int, academiesDelay);
+        QFETCH(bool, totalsLast);
         QFETCH(bool, totalsFail);
         QFETCH(bool, academiesFail);
+        const auto last = std::make_shared<DevReplyGate>();
         w.server.setHandler(P::kGetRegStdSchoolSum, [=](const DevRequest&) {
             QJsonObject sum = statsCountsJson(40, 25, 17, 9);
             sum.insert("schoolId", 1001);
             DevReply r = totalsFail ? DevReply::failure(500, QStringLiteral("总数统计暂不可用"))
                                     : DevReply::success(QJsonObject{{"regStdSchoolSum", sum}});
-            r.delayMs = totalsDelay;
+            if (totalsLast) r.gate = last;
             return r;
         });
         w.server.setHandler(P::kGetRegStdAcademySum, [=](const DevRequest&) {
@@ -453,22 +453,30 @@ private slots:
             a.insert("academyName", QStringLiteral("机械工程学院"));
             DevReply r = academiesFail ? DevReply::failure(500, QStringLiteral("学院统计暂不可用"))
                                        : DevReply::success(QJsonObject{{"regStdAcademySum", QJsonArray{a}}});
-            r.delayMs = academiesDelay;
+            if (!totalsLast) r.gate = last;
             return r;
         });
         ScreenDriver ui;
         auto* screen = makeStatsScreen(Information);
-        QSignalSpy totals(screen, &RegStatisticsController::totalsLoaded);
-        QSignalSpy academies(screen, &RegStatisticsController::academiesLoaded);
         ui = w.showPushed(screen);
         // Before any reply: the header alone, the count labels empty.
         QCOMPARE(screen->newsNumLabel()->text(), QString());
         QCOMPARE(screen->tableView()->numberOfRowsInSection(0), 0);
+        QSignalSpy totals(screen, &RegStatisticsController::totalsLoaded);
+        QSignalSpy academies(screen, &RegStatisticsController::academiesLoaded);
+        // The first reply is applied alone; the other waits at its gate.
+        QVERIFY(TestSupport::waitFor([&] { return (totalsLast ? academies : totals).size() == 1; }));
+        QVERIFY(TestSupport::settle());
+        QCOMPARE((totalsLast ? totals : academies).size(), 0);
+        if (totalsLast) QCOMPARE(screen->newsNumLabel()->text(), QString());
+        else QCOMPARE(statsRows(screen->tableView()), QStringList());
+        last->open();
         QVERIFY(TestSupport::waitFor([&] { return totals.size() == 1 && academies.size() == 1; }));
         QCOMPARE(totals.first().first().toBool(), !totalsFail);
         QCOMPARE(academies.first().first().toBool(), !academiesFail);
+        if (totalsFail) QVERIFY(ui.waitForText(QStringLiteral("总数统计暂不可用")));
+        if (academiesFail) QVERIFY(ui.waitForText(QStringLiteral("学院统计暂不可用")));
         if (totalsFail) {
-            QVERIFY(ui.waitForText(QStringLiteral("总数统计暂不可用")));
             QCOMPARE(screen->newsNumLabel()->text(), QString());
             QCOMPARE(screen->writedNumLabel()->text(), QString());
         } else {
@@ -478,7 +486,6 @@ private slots:
             QCOMPARE(screen->restNumLabel()->text(), QStringLiteral("14"));
         }
         if (academiesFail) {
-            QVERIFY(ui.waitForText(QStringLiteral("学院统计暂不可用")));
             QCOMPARE(statsRows(screen->tableView()), QStringList());
         } else {
             QCOMPARE(statsRows(screen->tableView()),
@@ -726,9 +733,11 @@ private slots:
         UIAnimation::setEnabled(false);
         const int before = w.count(P::kGetRegStdMajorSum);
         DevServer::Handler own = w.server.handler(P::kGetRegStdMajorSum);
-        w.server.setHandler(P::kGetRegStdMajorSum, [own](const DevRequest& r) {
+        // The reply waits at its gate until the panel has gone, whatever the seed.
+        const auto late = std::make_shared<DevReplyGate>();
+        w.server.setHandler(P::kGetRegStdMajorSum, [own, late](const DevRequest& r) {
             DevReply reply = own(r);
-            reply.delayMs = 300;
+            reply.gate = late;
             return reply;
         });
         QVERIFY(ui.tap(ui.findCell(QStringLiteral("机械工程学院"))));
@@ -738,7 +747,8 @@ private slots:
         QVERIFY(tapMask(ui, screen));
         QVERIFY(statsGone([&] { return !second; }));
         QVERIFY(TestSupport::waitFor([&] { return w.count(P::kGetRegStdMajorSum) == before + 1; }));
-        QTest::qWait(400);   // the late reply arrives and is dropped
+        late->open();
+        QVERIFY(TestSupport::repliesHandled());   // the late reply has arrived and been dropped
         QVERIFY(!screen->maskView()->isVisible());
         QVERIFY(!screen->academyPanel());
     }

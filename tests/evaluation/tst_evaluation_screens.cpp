@@ -31,7 +31,7 @@
 #include "platform/ui/UIWindow.h"
 #include "session/service/WholeUserInfoService.h"
 
-#include <QElapsedTimer>
+#include <QTimer>
 #include <QJsonArray>
 
 namespace {
@@ -420,8 +420,19 @@ private slots:
         QPointer<StdEvaluateDetailScreen> alive(screen);
         QCOMPARE(screen->title(), QStringLiteral("评价详情"));
         if (!shows.isEmpty()) QVERIFY(ui.waitForText(shows));
-        QElapsedTimer sinceShown;
-        sinceShown.start();
+        // "late": the failure's toast keeps its own time, held here (its timer stopped in the
+        // same turn the text was found) until the summary has come, however slow the machine.
+        QPointer<ProgressHUD> toast;
+        QPointer<QTimer> toastTime;
+        if (summary == "late") {
+            for (ProgressHUD* hud : screen->view()->findChildren<ProgressHUD*>())
+                if (hud->isShowing() && hud->labelText() == shows) toast = hud;
+            QVERIFY(toast);
+            for (QTimer* t : toast->findChildren<QTimer*>())
+                if (t->isSingleShot() && t->isActive()) toastTime = t;
+            QVERIFY2(toastTime, "the toast counts its own time");
+            toastTime->stop();
+        }
         if (shows == QStringLiteral("未查询到评教信息")) QVERIFY(closeAlert(ui, shows));
         if (header) QVERIFY(TestSupport::waitFor([&] { return alive && alive->evaluateDetailTableView(); }));
         QVERIFY(TestSupport::settle());
@@ -434,7 +445,11 @@ private slots:
             QCOMPARE(server.requestCount(sumPath), 1);
             lateSummary->open();
             QVERIFY(TestSupport::repliesHandled());
-            if (sinceShown.elapsed() < 700) QVERIFY(ui.hasText(shows));
+            QVERIFY(toast && toast->isShowing());
+            QVERIFY(ui.hasText(shows));
+            // Its own time then ends it.
+            toastTime->start();
+            QVERIFY(TestSupport::waitFor([&] { return !toast || !toast->isShowing(); }));
         }
         if (pops) {
             QVERIFY(TestSupport::waitFor([&] { return nav->viewControllers().size() == 1; }));

@@ -3,7 +3,7 @@
 // pictures, the demo student's session, a window with a navigation stack, and the helpers that
 // open the list and the form and read them.
 #include "support/HeldFailure.h"
-#include "support/LabelLook.h"
+#include "support/TextLook.h"
 #include "support/ScreenDriver.h"
 #include "support/TestSupport.h"
 

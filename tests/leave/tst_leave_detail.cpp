@@ -269,7 +269,7 @@ private slots:
         QVERIFY(TestSupport::settle());
         auto* reasonLabel = qobject_cast<UILabel*>(ui.findLabel(reason));
         QVERIFY(reasonLabel);
-        const QString whole = LabelLook::wrappedFault(reasonLabel, reason, detail->myTableView()->cellForRowAtIndexPath(NSIndexPath::indexPathForRow(0, 0)));
+        const QString whole = TextLook::wrappedFault(reasonLabel, reason, detail->myTableView()->cellForRowAtIndexPath(NSIndexPath::indexPathForRow(0, 0)));
         QVERIFY2(whole.isEmpty(), qPrintable(whole));
         QCOMPARE(reasonLabel->shownLines().join(QLatin1Char(' ')), reason);   // all of it, no "…"
         const QList<std::pair<QString, QString>> pairs{
@@ -280,7 +280,7 @@ private slots:
             auto* captionLabel = qobject_cast<UILabel*>(ui.findLabel(caption));
             auto* valueLabel = qobject_cast<UILabel*>(ui.findLabel(value));
             QVERIFY2(captionLabel && valueLabel, qPrintable(caption));
-            const QString fault = LabelLook::baselineFault(valueLabel, captionLabel);
+            const QString fault = TextLook::baselineFault(valueLabel, captionLabel);
             QVERIFY2(fault.isEmpty(), qPrintable(caption + QStringLiteral(" ") + fault));
         }
         ui.screenshot(QStringLiteral("leave_detail_latin_reason_%1").arg(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('_')));

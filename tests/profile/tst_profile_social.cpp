@@ -2,7 +2,7 @@
 // nick name, telephone and signature editors, the home district sheet and the portrait editor
 // with camera, album and crop. What the server received and what the rows show are checked.
 #include "support/HeldFailure.h"
-#include "support/LabelLook.h"
+#include "support/TextLook.h"
 #include "support/ScreenDriver.h"
 #include "support/TestSupport.h"
 
@@ -376,7 +376,7 @@ private slots:
             // fit: no line cut through its glyphs, no character dropped without a sign.
             auto* cell = qobject_cast<MyInfoTextCell*>(rowCell(1, 2));
             QVERIFY(cell);
-            const QString look = LabelLook::wrappedFault(cell->contentLabel, sign, cell);
+            const QString look = TextLook::wrappedFault(cell->contentLabel, sign, cell);
             QVERIFY2(look.isEmpty(), qPrintable(look));
         }
     }

@@ -10,7 +10,6 @@
 #include "foundation/net/AES.h"
 #include "foundation/net/AFNHttpTool.h"
 #include "foundation/net/CommonHttpTool.h"
-#include "foundation/net/ServiceCall.h"
 #include "foundation/store/CommonCacheService.h"
 #include "home/MainTabBarViewController.h"
 #include "login/LoadDataService.h"
@@ -31,7 +30,6 @@ namespace {
 const QString kEnumsPath = kServicePathPrefix + QStringLiteral("resEnumService/getAllEnums");
 const QString kProvincesPath = kServicePathPrefix + QStringLiteral("resDistService/getDistProvAndCity");
 const QString kWholeUserPath = kServicePathPrefix + QStringLiteral("imCommonService/getUserWholeInfo");
-const QString kProbePath = kServicePathPrefix + QStringLiteral("probeService/probe");
 
 const QString kNetworkText = QStringLiteral("网络异常，请稍后重试");
 const QString kFormatText = QStringLiteral("返回数据格式错误");
@@ -190,7 +188,6 @@ class TstFaultTable : public QObject {
     void removeFaults()
     {
         for (int road = LoginRoad; road <= WholeUserRoad; ++road) m_srv.server.removeHandler(roadPath(road));
-        m_srv.server.removeHandler(kProbePath);
         AppConfig::instance().setBaseUrl(m_liveBaseUrl);
         AFNHttpTool::setRequestTimeoutMs(TestSupport::kPatienceMs);
     }
@@ -322,26 +319,22 @@ private slots:
     // on without the screen, and a new login screen works.
     void replyAfterScreenClosed()
     {
-        m_srv.server.setHandler(kLoginPath, [this](const DevRequest& req) {
+        // The login's reply waits at its gate until its screen has closed, whatever the seed.
+        const auto late = std::make_shared<DevReplyGate>();
+        m_srv.server.setHandler(kLoginPath, [this, late](const DevRequest& req) {
             DevReply r = dataReply(LoginRoad, req, goodDataText(LoginRoad, req));
-            r.delayMs = 300;
+            r.gate = late;
             return r;
         });
         ScreenDriver ui;
         QVERIFY(showLoginAndSubmit(ui));
         QVERIFY(TestSupport::waitFor([this] { return m_srv.server.requestCount(kLoginPath) == 1; }));
         m_win.close();
-        // The loading that follows the late reply reaches the server; a call made after the
-        // last of its requests, answered later than they are, proves their replies were handled.
+        late->open();
+        // The loading that follows the late reply reaches the server, and every reply of it is
+        // handled.
         QVERIFY(TestSupport::waitFor([this] { return m_srv.server.requestCount(kWholeUserPath) == 1; }, 15000));
-        m_srv.server.setHandler(kProbePath, [](const DevRequest&) {
-            DevReply r = DevReply::success(QJsonObject{});
-            r.delayMs = 300;
-            return r;
-        });
-        bool probed = false;
-        ServiceCall::postDone(kProbePath, {}, [&probed] { probed = true; }, [](qint64, const QString&) {});
-        QVERIFY(TestSupport::waitFor([&probed] { return probed; }, 15000));
+        QVERIFY(TestSupport::repliesHandled());
         QVERIFY(TestSupport::settle());
 
         removeFaults();

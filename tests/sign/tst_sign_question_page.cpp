@@ -2,7 +2,7 @@
 // against the answer text and the marks shown, the header's height and a question without
 // options, and the option row of the older answering screens. Then the verdict of an answer
 // reply whose "isCorrect" decides it (dormitory and activity sign-in).
-#include "support/LabelLook.h"
+#include "support/TextLook.h"
 #include "support/ScreenDriver.h"
 #include "support/TestSupport.h"
 
@@ -120,7 +120,7 @@ private slots:
     // A long title and a long option show every line, in the quiz page and in the plain option
     // row, whatever script they are written in: the header and the rows are as high as their
     // labels lay the text out.
-    void longTextsShowEveryLine_data() { LabelLook::addWrappedTextRows(); }
+    void longTextsShowEveryLine_data() { TextLook::addWrappedTextRows(); }
     void longTextsShowEveryLine()
     {
         QFETCH(QString, text);
@@ -140,12 +140,12 @@ private slots:
         for (UILabel* label : header->findChildren<UILabel*>())
             if (label->text() == text) title = label;
         QVERIFY(title);
-        QTRY_COMPARE(LabelLook::allLinesFault(title, header), QString());
+        QTRY_COMPARE(TextLook::allLinesFault(title, header), QString());
         for (int row = 0; row < 2; ++row) {
             auto* cell = qobject_cast<SignQuestionOptionCell*>(
                 page->tableView()->cellForRowAtIndexPath(NSIndexPath::indexPathForRow(row, 0)));
             QVERIFY(cell);
-            QTRY_COMPARE(LabelLook::allLinesFault(cell->optionContentLabel, cell), QString());
+            QTRY_COMPARE(TextLook::allLinesFault(cell->optionContentLabel, cell), QString());
         }
         ScreenDriver(&host).screenshot(QStringLiteral("quiz_long_texts_%1").arg(QString::fromLatin1(QTest::currentDataTag()).replace(' ', '_')));
 
@@ -154,7 +154,7 @@ private slots:
         plain.resize(375, plain.heightForWidth(375));
         plain.show();
         QVERIFY(QTest::qWaitForWindowExposed(&plain));
-        QTRY_COMPARE(LabelLook::allLinesFault(plain.theQuestionText, &plain), QString());
+        QTRY_COMPARE(TextLook::allLinesFault(plain.theQuestionText, &plain), QString());
     }
 
     // The option row of the older answering screens: grey row, white card, "NO" until chosen.

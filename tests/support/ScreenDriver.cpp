@@ -1,6 +1,6 @@
 #include "ScreenDriver.h"
 #include "TestSupport.h"
-#include "LabelLook.h"
+#include "TextLook.h"
 #include <QAbstractButton>
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -320,10 +320,10 @@ QString ScreenDriver::screenshot(const QString& name, std::source_location at) c
 {
     if (!root())
         return {};
-    QStringList faults = LabelLook::screenFaults(root());
+    QStringList faults = TextLook::screenFaults(root());
     QWidget* popup = QApplication::activePopupWidget();
     if (popup && popup->isVisible())
-        faults << LabelLook::screenFaults(popup);
+        faults << TextLook::screenFaults(popup);
     if (!faults.isEmpty())
         QTest::qFail(qPrintable(QStringLiteral("screen %1: %2").arg(name, faults.join(QStringLiteral("; ")))), at.file_name(), int(at.line()));
     const QString dir = qEnvironmentVariable("SCREENSHOT_DIR");

@@ -61,7 +61,7 @@ public:
     static void wait(int ms);
 
     // Saves SCREENSHOT_DIR/<name>.png; returns the path, empty when not set. Set or not, it
-    // reads every label shown (LabelLook::screenFaults) and fails the calling test on a line cut,
+    // reads every label shown (TextLook::screenFaults) and fails the calling test on a line cut,
     // two texts overlapping or a text cut short, naming the screenshot, the text and the cut.
     QString screenshot(const QString& name, std::source_location at = std::source_location::current()) const;
 

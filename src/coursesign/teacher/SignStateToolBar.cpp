@@ -70,23 +70,31 @@ void SignStateToolBar::follow()
 
 void SignStateToolBar::setList(UIScrollView* list)
 {
+    if (list == m_list) return;
+    // The bar's room goes with the bar: the list it leaves gives it back, the list it takes
+    // gets it while the bar is up.
+    if (m_shown) giveRoom(m_list, -kHeight, false);
     m_list = list;
-    m_insetGiven = false;
+    if (m_shown) giveRoom(m_list, kHeight, false);
+}
+
+void SignStateToolBar::giveRoom(UIScrollView* list, int height, bool animated)
+{
+    if (!list) return;
+    UIEdgeInsets inset = list->contentInset();
+    inset.bottom += height;
+    list->setContentInset(inset);
+    // Rows scrolled up over the bar come back down once it goes.
+    const QPointF most = list->maxContentOffset();
+    if (list->contentOffset().y() > most.y()) list->setContentOffset(QPointF(list->contentOffset().x(), most.y()), animated);
 }
 
 void SignStateToolBar::setShown(bool shown, bool animated)
 {
     if (!parentWidget()) return;
+    // The list's bottom inset holds the bar's height exactly while the bar is up.
+    if (shown != m_shown) giveRoom(m_list, shown ? kHeight : -kHeight, animated);
     m_shown = shown;
-    if (m_list && m_insetGiven != shown) {
-        UIEdgeInsets inset = m_list->contentInset();
-        inset.bottom += shown ? kHeight : -kHeight;
-        m_list->setContentInset(inset);
-        m_insetGiven = shown;
-        // Rows scrolled up over the bar come back down once it goes.
-        const QPointF most = m_list->maxContentOffset();
-        if (m_list->contentOffset().y() > most.y()) m_list->setContentOffset(QPointF(m_list->contentOffset().x(), most.y()), animated);
-    }
     const QPoint to(0, restingTop());
     if (!animated) {
         m_sliding = false;

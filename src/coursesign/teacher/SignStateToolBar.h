@@ -45,7 +45,8 @@ public:
     // Slides up (its top 40 points above the host's bottom edge) or back below it.
     void setShown(bool shown, bool animated);
     // The list the bar edits: while the bar is up, the list's bottom inset grows by its height,
-    // so the list scrolls its last row into view above the bar instead of under it.
+    // so the list scrolls its last row into view above the bar instead of under it (a list set
+    // while the bar is up gets the room at once; the list it replaces gives it back).
     void setList(UIScrollView* list);
     // Places it for the host's present size (the host calls this when it is laid out).
     void follow();
@@ -60,10 +61,11 @@ protected:
 
 private:
     int restingTop() const;
+    // Adds `height` (negative: takes it back) to the bottom inset of `list`.
+    static void giveRoom(UIScrollView* list, int height, bool animated);
     QList<Button> m_specs;
     QList<UIButton*> m_buttons;
     bool m_shown = false;
     bool m_sliding = false;
-    QPointer<UIScrollView> m_list;
-    bool m_insetGiven = false;   // the bar's height added to the list's bottom inset
+    QPointer<UIScrollView> m_list;   // its bottom inset holds the bar's height while the bar is up
 };

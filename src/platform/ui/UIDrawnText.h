@@ -8,7 +8,9 @@
 //       QList<UIDrawnTextRun> drawnTextRuns() const override;   // the title as paintEvent draws it
 //   };
 //
-// Labels (UILabel, QLabel) tell their own text and need none of this.
+// Labels (UILabel, QLabel) tell their own text and need none of this. A widget whose text a
+// class it inherits draws (QLineEdit's value) tells it from that paint: UIPaintedText::of runs
+// the widget's paintEvent on a device that keeps every text it draws.
 #include <QFont>
 #include <QList>
 #include <QRectF>
@@ -33,6 +35,28 @@ struct UIDrawnTextRun {
     // widget's other texts: two such texts set one right over the other read as one.
     bool apart = false;
 };
+
+class QWidget;
+
+namespace UIPaintedText {
+// A text as a paint drew it: one QPainter text item (a run of one font and script), where its
+// baseline starts and how far it goes, in the widget's coordinates, and the clip it was drawn in.
+struct Item {
+    QString text;
+    QFont font;
+    QPointF baselineStart;
+    qreal width = 0;
+    qreal ascent = 0;
+    qreal descent = 0;
+    QRectF clip;   // empty: none
+};
+// The texts `widget`'s own paintEvent draws now (its children left out), in the order drawn.
+QList<Item> of(const QWidget* widget);
+// The same texts as runs drawn from their baselines: the items of one line that follow one
+// another (a Chinese run and the Latin run after it) joined into one run. `whole` is what the
+// runs stand for when the paint draws one text.
+QList<UIDrawnTextRun> runsOf(const QWidget* widget, const QString& whole = {});
+} // namespace UIPaintedText
 
 class UIDrawnTextSource {
 public:

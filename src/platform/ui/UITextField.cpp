@@ -8,11 +8,10 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QTextLayout>
 #include <QProxyStyle>
+#include <QTextLayout>
 #include <QRegularExpressionValidator>
 #include <QStyleHints>
-#include <QStyleOptionFrame>
 #include <QTimer>
 
 namespace {
@@ -266,47 +265,21 @@ QRect UITextField::caretRect() const
 
 QList<UIDrawnTextRun> UITextField::drawnTextRuns() const
 {
-    // Placed as QLineEdit::paintEvent places it: inside the contents less the text margins, a
-    // line of the font's height centred (or set at the top or bottom) with one pixel kept free
-    // above and below and two at each side.
-    constexpr int kVerticalMargin = 1;
-    QStyleOptionFrame panel;
-    initStyleOption(&panel);
-    const QRect r = style()->subElementRect(QStyle::SE_LineEditContents, &panel, this).marginsRemoved(QLineEdit::textMargins());
-    const QFontMetrics fm(font());
+    // As QLineEdit's paint draws them: its placeholder (cut with "…" where it does not fit) or
+    // its value with the text being composed at the cursor; a long value scrolls in the field.
     const bool placeholder = text().isEmpty() && m_preedit.isEmpty() && !((alignment() & Qt::AlignHCenter) && hasFocus());
-    const QString shown = placeholder ? placeholderText() : displayText() + m_preedit;
-    if (shown.isEmpty())
-        return {};
-    const int fmHeight = qMax(fm.boundingRect(shown).height(), fm.height());
-    int top = r.y() + (r.height() - fmHeight + 1) / 2;
-    if (alignment() & Qt::AlignBottom)
-        top = r.y() + r.height() - fmHeight - kVerticalMargin;
-    else if (alignment() & Qt::AlignTop)
-        top = r.y() + kVerticalMargin;
-    const QRect line(r.x() + kLineEditOwnMargin, top, r.width() - 2 * kLineEditOwnMargin, fmHeight);
-    UIDrawnTextRun run;
-    run.font = font();
-    run.clip = r;
-    run.whole = shown;
-    if (placeholder) {
-        run.text = fm.elidedText(shown, Qt::ElideRight, line.width());
-        run.rect = line;
-        run.flags = int(alignment());
-        return {run};
-    }
-    // The value: its baseline a line's ascent below the line's top, its start where the caret
-    // shows it to be (the field scrolls a long value to keep the caret in view).
-    run.text = shown;
-    run.fromBaseline = true;
-    run.scrolls = true;
-    const int start = caretRect().x() - fm.horizontalAdvance(displayText().left(cursorPosition()));
-    run.rect = QRectF(QPointF(start, top + fm.ascent()), QSizeF(fm.horizontalAdvance(shown), fm.height()));
-    return {run};
+    QString whole = placeholder ? placeholderText() : displayText();
+    if (!placeholder) whole.insert(qBound(0, cursorPosition(), int(whole.size())), m_preedit);
+    QList<UIDrawnTextRun> runs = UIPaintedText::runsOf(this, whole);
+    for (UIDrawnTextRun& run : runs) run.scrolls = !placeholder;
+    return runs;
 }
 
 void UITextField::paintEvent(QPaintEvent* e)
 {
+    // QLineEdit's own setters (setPlaceholderText, setAlignment) tell nothing: the text is stood
+    // on the label's baseline for what it shows now, before it is drawn.
+    placeText();
     QLineEdit::paintEvent(e);
     if (!m_tint.isValid() || !m_cursorOn || !hasFocus() || hasSelectedText() || isReadOnly())
         return;
@@ -325,6 +298,25 @@ void UITextField::changeEvent(QEvent* e)
     QLineEdit::changeEvent(e);
     if (e->type() == QEvent::EnabledChange || e->type() == QEvent::ReadOnlyChange)
         updateClearButton();
+    else if (e->type() == QEvent::FontChange || e->type() == QEvent::StyleChange)
+        placeText();   // the line's height and the label's baseline are the new font's
+}
+
+void UITextField::setPlaceholder(const QString& p)
+{
+    setPlaceholderText(p);
+    placeText();
+}
+
+void UITextField::setTextAlignment(Qt::Alignment a)
+{
+    setAlignment(a);
+    placeText();
+}
+
+void UITextField::placeText()
+{
+    placeTextMargins(m_margins.right() + (visibleClearButton() ? kClearButtonWidth : 0));
 }
 
 void UITextField::setTextColor(const QColor& c)
@@ -445,6 +437,8 @@ void UITextField::inputMethodEvent(QInputMethodEvent* e)
 {
     m_preedit = e->preeditString();
     QLineEdit::inputMethodEvent(e);
+    // Composing on an empty field puts the composed text where the placeholder stood.
+    placeText();
 }
 
 void UITextField::focusInEvent(QFocusEvent* e)

@@ -34,12 +34,12 @@ class UITextField : public QLineEdit, public UIDrawnTextSource {
 public:
     explicit UITextField(QWidget* parent = nullptr);
 
-    void setPlaceholder(const QString& p) { setPlaceholderText(p); }
+    void setPlaceholder(const QString& p);
     QString placeholder() const { return placeholderText(); }
     void setSecureTextEntry(bool s) { setEchoMode(s ? QLineEdit::Password : QLineEdit::Normal); }
     bool isSecureTextEntry() const { return echoMode() == QLineEdit::Password; }
     void setTextColor(const QColor& c);
-    void setTextAlignment(Qt::Alignment a) { setAlignment(a); }
+    void setTextAlignment(Qt::Alignment a);
     void setKeyboardType(UIKeyboardType t);
     UIKeyboardType keyboardType() const { return m_keyboard; }
     void setBorderStyle(UITextBorderStyle s);
@@ -81,8 +81,8 @@ public:
     QString markedText() const { return m_preedit; }
     bool becomeFirstResponder();
     void resignFirstResponder() { clearFocus(); }
-    // The value (or the placeholder while it is empty) as QLineEdit draws it: a value longer
-    // than the field scrolls in it, the placeholder is cut with "…".
+    // The value (or the placeholder while it is empty) as QLineEdit's paint draws it, read from
+    // that paint: a value longer than the field scrolls in it, the placeholder is cut with "…".
     QList<UIDrawnTextRun> drawnTextRuns() const override;
 
 protected:
@@ -100,6 +100,8 @@ private:
     void updateClearButton();
     int baselineShift(bool placeholder) const;
     void placeTextMargins(int right);
+    // Stands the text on the label's baseline for the font, the alignment and what it shows.
+    void placeText();
     void restartCursorBlink();
     void setStyleKeepingSheet(QStyle* style);
     UIKeyboardType m_keyboard = UIKeyboardType::Default;

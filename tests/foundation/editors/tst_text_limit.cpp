@@ -1,6 +1,6 @@
 // Length limits of the editors: counters, cuts on grapheme boundaries, and no cut while an
 // input method is composing.
-#include "support/LabelLook.h"
+#include "support/TextLook.h"
 #include "support/TestSupport.h"
 #include "foundation/ui/editors/EditorTextLimiter.h"
 #include "foundation/ui/editors/MyContentTextView.h"
@@ -240,7 +240,7 @@ private slots:
         screen.show();
         QVERIFY(QTest::qWaitForWindowExposed(&screen));
         QVERIFY(view->isPlaceholderShown());
-        const QString found = LabelLook::screenFaults(&screen).join(QLatin1Char('\n'));
+        const QString found = TextLook::screenFaults(&screen).join(QLatin1Char('\n'));
         if (fault.isEmpty())
             QCOMPARE(found, QString());
         else

@@ -1,5 +1,5 @@
 // Colours, dates, alerts, toasts, small views and the text cells.
-#include "support/LabelLook.h"
+#include "support/TextLook.h"
 #include "support/ScreenDriver.h"
 #include "support/TestSupport.h"
 #include "foundation/ui/AlertUtil.h"
@@ -465,7 +465,7 @@ private slots:
     // line): in a row of the height asked for, every line of the content shows.
     void textCellsMeasureAsTheLabelLaysOut_data()
     {
-        LabelLook::addWrappedTextRows();
+        TextLook::addWrappedTextRows();
         QStringList shortLines;
         for (int i = 1; i <= 14; ++i) shortLines << QStringLiteral("第%1行").arg(i);
         QTest::newRow("many short lines") << shortLines.join(QLatin1Char('\n'));
@@ -484,7 +484,7 @@ private slots:
             row->show();
             if (!QTest::qWaitForWindowExposed(row)) return QStringLiteral("not shown");
             row->layoutSubviews();
-            return LabelLook::allLinesFault(content, row);
+            return TextLook::allLinesFault(content, row);
         };
         QCOMPARE(showsEveryLine(&cell, cell.suggestHeight, cell.contentLabel), QString());
         QCOMPARE(showsEveryLine(&info, info.suggestHeight, info.contentLabel), QString());

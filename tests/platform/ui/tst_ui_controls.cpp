@@ -1,7 +1,7 @@
 // Grid, controls, labels, pictures and text fields.
 #include "support/ScreenDriver.h"
 #include "support/TestSupport.h"
-#include "support/LabelLook.h"
+#include "support/TextLook.h"
 #include "platform/net/PictureUrl.h"
 #include "platform/notification/NotificationCenter.h"
 #include "platform/ui/UIKit.h"
@@ -215,7 +215,7 @@ private slots:
         label->move(20, 30);
         root.show();
         QVERIFY(QTest::qWaitForWindowExposed(&root));
-        const QString look = LabelLook::lineFault(label);
+        const QString look = TextLook::lineFault(label);
         QVERIFY2(look.isEmpty(), qPrintable(look));
         if (text.startsWith(QLatin1Char('E'))) {
             // A text without marks is drawn where the plain drawing puts it.
@@ -278,9 +278,9 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&root));
         if (lines != 1) QVERIFY(latinLabel->shownLines().size() > 1);
         if (height == 0 && lines == 1) QCOMPARE(latinLabel->height(), chineseLabel->height());
-        const QString fault = LabelLook::baselineFault(latinLabel, chineseLabel);
+        const QString fault = TextLook::baselineFault(latinLabel, chineseLabel);
         QVERIFY2(fault.isEmpty(), qPrintable(fault));
-        QVERIFY2(LabelLook::edgeFault(&root, latinLabel->geometry()).isEmpty(), "Latin text cut at the label's edge");
+        QVERIFY2(TextLook::edgeFault(&root, latinLabel->geometry()).isEmpty(), "Latin text cut at the label's edge");
     }
 
     // A label keeps the lines it laid out (and a one-line label its elided line); what it draws

@@ -1,13 +1,14 @@
 #pragma once
-// How a label shows its text, as a person reads it: a wrapped label in its cell every line it
-// has, from the text's start (ended with "…" only where the screen elides it, see
-// LabelElision), inside the cell; a one-line label its whole text in its own font; both
-// with no glyph cut at the label's top or bottom edge (the accent of "É" included). Digits and
-// Latin text beside Chinese stand on its baseline.
+// How a screen shows its texts, as a person reads them: every text it shows (labels, and the
+// texts widgets draw themselves), and a label's text in particular: a wrapped label in its cell
+// every line it has, from the text's start (ended with "…" only where the screen elides it, see
+// LabelElision), inside the cell; a one-line label its whole text in its own font; both with no
+// glyph cut at the label's top or bottom edge (the accent of "É" included). Digits and Latin
+// text beside Chinese stand on its baseline.
 //
-//   QVERIFY2(LabelLook::wrappedFault(cell->contentLabel, sign, cell).isEmpty(), ...);
-//   QVERIFY2(LabelLook::lineFault(cell->nameLabel).isEmpty(), ...);
-//   QVERIFY2(LabelLook::baselineFault(cell->numLabel(), cell->titleLabel()).isEmpty(), ...);
+//   QVERIFY2(TextLook::wrappedFault(cell->contentLabel, sign, cell).isEmpty(), ...);
+//   QVERIFY2(TextLook::lineFault(cell->nameLabel).isEmpty(), ...);
+//   QVERIFY2(TextLook::baselineFault(cell->numLabel(), cell->titleLabel()).isEmpty(), ...);
 //
 // screenFaults(root) reads every text a screen shows at once (ScreenDriver::screenshot runs it
 // on every screenshot): labels (UILabel, and plain or rich QLabels: a navigation bar's title,
@@ -27,7 +28,7 @@
 // - a text all shown, or ended with "…" only where its screen marks it as eliding
 //   (LabelElision::allow); a wrapped label shows every line it has up to its numberOfLines,
 //   marked or not; a one-line label in its own font unless it may shrink, and a drawn text in
-//   its widget's font or a size its design gives it, never a smaller one;
+//   its widget's font or a size its design gives it, never a smaller one (read from the paint);
 // - any two one-line texts of one pixel size side by side in a row (their lines' boxes share
 //   three quarters of their height), whatever their scripts and boxes, stand on one baseline;
 // - two texts one widget draws apart (two places' names) are not set one right over the other.
@@ -41,7 +42,7 @@
 #include <QTest>
 #include <QWidget>
 
-namespace LabelLook {
+namespace TextLook {
 
 // The rows of `shot` that hold ink: pixels far from its most common colour, the background.
 inline QList<bool> inkRows(const QImage& shot, QRgb* backgroundOut = nullptr)
@@ -68,7 +69,7 @@ inline QList<bool> inkRows(const QImage& shot, QRgb* backgroundOut = nullptr)
 inline QString edgeFault(QWidget* over, const QRect& area)
 {
     const QList<bool> rows = inkRows(over->grab(area).toImage());
-    if (!rows.isEmpty() && (rows.first() || rows.last())) return QStringLiteral("a glyph cut at the label's edge");
+    if (!rows.isEmpty() && (rows.first() || rows.last())) return QStringLiteral("a glyph cut at the edge of its box");
     return {};
 }
 
@@ -210,4 +211,4 @@ inline QString allLinesFault(UILabel* label, QWidget* within)
     return edgeFault(within, onWithin);
 }
 
-} // namespace LabelLook
+} // namespace TextLook

@@ -1,11 +1,12 @@
-// The look check every screenshot runs (LabelLook::screenFaults): labels cut, overlapping, cut
+// The look check every screenshot runs (TextLook::screenFaults): labels cut, overlapping, cut
 // short or off the Chinese baseline are found, and labels shown as they should pass.
-#include "support/LabelLook.h"
+#include "support/TextLook.h"
 #include "support/ScreenDriver.h"
 #include "support/TestSupport.h"
 #include "platform/maps/MapView.h"
 #include "platform/ui/UIKit.h"
 #include "platform/ui/UILineChartView.h"
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QTest>
 
@@ -22,19 +23,36 @@ public:
 // would find it.
 class PlantedText : public QWidget, public UIDrawnTextSource {
 public:
-    PlantedText(const UIDrawnTextRun& run, QWidget* parent) : QWidget(parent), m_run(run) {}
-    QList<UIDrawnTextRun> drawnTextRuns() const override { return {m_run}; }
+    PlantedText(const QList<UIDrawnTextRun>& runs, QWidget* parent) : QWidget(parent), m_runs(runs) {}
+    QList<UIDrawnTextRun> drawnTextRuns() const override { return m_runs; }
 
 protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter p(this);
-        p.setFont(m_run.font);
-        p.drawText(m_run.rect, m_run.flags, m_run.text);
+        for (const UIDrawnTextRun& run : m_runs) {
+            p.setFont(run.font);
+            p.drawText(run.rect, run.flags, run.text);
+        }
     }
 
 private:
-    UIDrawnTextRun m_run;
+    QList<UIDrawnTextRun> m_runs;
+};
+
+// A label that paints its text in a smaller font than its own, as a label shrunk to fit would:
+// the rule reads the paint, not what the label says.
+class ShrunkLabel : public UILabel {
+public:
+    using UILabel::UILabel;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setFont(UIFont::systemFontOfSize(11));
+        p.drawText(contentsRect(), int(alignment()), text());
+    }
 };
 
 namespace {
@@ -79,12 +97,12 @@ QWidget* filledPanel(QWidget* parent, const QColor& color)
 int lookLineHeight() { return UILabel::sizeOfText(QStringLiteral("处理人"), UIFont::systemFontOfSize(15), 0, 1).height(); }
 } // namespace
 
-class TestLabelLook : public QObject {
+class TestTextLook : public QObject {
     Q_OBJECT
 
     QWidget* screen = nullptr;
 
-    QString faults() { return LabelLook::screenFaults(screen).join(QLatin1Char('\n')); }
+    QString faults() { return TextLook::screenFaults(screen).join(QLatin1Char('\n')); }
 
 private slots:
     void init()
@@ -159,6 +177,11 @@ private slots:
         // Rules no widget of the kit breaks, each on a text planted to break it.
         QTest::newRow("drawn text left out without …") << 60 << QStringLiteral("\"提交请假申请\" in QWidget shows \"提交请假\"");
         QTest::newRow("drawn text in a smaller font") << 61 << QStringLiteral("\"提交请假申请\" in QWidget drawn in a smaller font");
+        QTest::newRow("wrapped label left out without …") << 62 << QStringLiteral("leaves text out without \"…\"");
+        QTest::newRow("one-line label left out without …") << 63 << QStringLiteral("\"处理人 王老师\" in QWidget shows \"");
+        QTest::newRow("label drawn in a smaller font") << 64 << QStringLiteral("\"提交请假申请\" in QWidget drawn in a smaller font");
+        QTest::newRow("two names drawn apart, one over the other") << 65
+            << QStringLiteral("\"图书馆\" and \"第一教学楼\" stand ");
     }
     void findsWhatIsWrong()
     {
@@ -514,15 +537,174 @@ private slots:
             run.rect = QRectF(0, 0, 120, 40);
             run.flags = Qt::AlignCenter;
             run.clip = run.rect;
-            auto* planted = new PlantedText(run, screen);
+            auto* planted = new PlantedText({run}, screen);
             planted->setFont(UIFont::systemFontOfSize(15));
             planted->setGeometry(20, 100, 120, 40);
+            planted->show();
+            break;
+        }
+        case 62:
+            // Narrower than "…": the label's last line has no room even for the mark.
+            lookLabel(screen, QStringLiteral("请假的理由写得很长，").repeated(3), QRect(20, 100, 6, 2 * lh), 0);
+            break;
+        case 63:
+            lookLabel(screen, QStringLiteral("处理人 王老师"), QRect(20, 100, 6, lh));
+            break;
+        case 64: {
+            auto* label = new ShrunkLabel(QStringLiteral("提交请假申请"), screen);
+            label->setFont(UIFont::systemFontOfSize(15));
+            label->setGeometry(20, 100, 200, lh);
+            label->show();
+            break;
+        }
+        case 65: {
+            // Two places' names a map sets apart, the second a line under the first.
+            const QFont font = UIFont::systemFontOfSize(13);
+            const QFontMetrics fm(font);
+            QList<UIDrawnTextRun> names;
+            int y = 10;
+            for (const QString& name : {QStringLiteral("图书馆"), QStringLiteral("第一教学楼")}) {
+                UIDrawnTextRun run;
+                run.text = run.whole = name;
+                run.font = font;
+                run.fromBaseline = true;
+                run.rect = QRectF(10, y + fm.ascent(), fm.horizontalAdvance(name), fm.height());
+                run.clip = QRectF(0, 0, 200, 100);
+                run.apart = true;
+                names << run;
+                y += fm.height();
+            }
+            auto* planted = new PlantedText(names, screen);
+            planted->setFont(font);
+            planted->setGeometry(20, 100, 200, 100);
             planted->show();
             break;
         }
         }
         const QString found = faults();
         QVERIFY2(found.contains(named), qPrintable(found));
+    }
+
+    // A text field's value or placeholder stands on its title's baseline after whatever changes
+    // what it shows: its font, its placeholder, its alignment, and a text being composed (pinyin)
+    // where the placeholder stood.
+    void fieldKeepsItsTitlesBaseline_data()
+    {
+        QTest::addColumn<int>("change");
+        QTest::newRow("font") << 0;
+        QTest::newRow("placeholder") << 1;
+        QTest::newRow("alignment") << 2;
+        QTest::newRow("composing on an empty field") << 3;
+    }
+    void fieldKeepsItsTitlesBaseline()
+    {
+        QFETCH(int, change);
+        UILabel* title = lookLabel(screen, QStringLiteral("手机号码"), QRect(15, 100, 80, 44));
+        auto* field = new UITextField(screen);
+        field->setGeometry(100, 100, 200, 44);
+        if (change == 0) {
+            field->setFont(UIFont::systemFontOfSize(11));
+            field->setText(QStringLiteral("13912345678"));
+        } else if (change == 2) {
+            field->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+            field->setText(QStringLiteral("张建国"));
+        } else {
+            field->setPlaceholder(QStringLiteral("Phone"));
+        }
+        field->show();
+        QVERIFY(QTest::qWaitForWindowExposed(screen));
+        switch (change) {
+        case 0:
+            field->setFont(UIFont::systemFontOfSize(20));
+            title->setFont(UIFont::systemFontOfSize(20));
+            break;
+        case 1:
+            field->setPlaceholderText(QStringLiteral("请输入手机号码"));
+            break;
+        case 2:
+            field->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+            break;
+        case 3: {
+            field->setFocus();
+            QVERIFY(TestSupport::waitFor([&] { return field->hasFocus(); }));
+            QInputMethodEvent composing(QStringLiteral("zhang"), {});
+            QCoreApplication::sendEvent(field, &composing);
+            QVERIFY(field->isComposing());
+            break;
+        }
+        }
+        QVERIFY(TestSupport::settle());
+        const QStringList found = TextLook::screenFaults(screen);
+        QVERIFY2(found.filter(QStringLiteral("baseline")).isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));
+        QVERIFY2(!field->drawnTextRuns().isEmpty(), "the field tells its text");
+    }
+
+    // A text field tells what its paint draws: its runs, drawn where it says, ink the pixels the
+    // field shows (a value, a value composed in its middle, a value in a rounded box, a hidden
+    // password, a placeholder cut with "…").
+    void fieldTellsWhatItPaints_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::newRow("value") << 0;
+        QTest::newRow("composed in the middle") << 1;
+        QTest::newRow("rounded box") << 2;
+        QTest::newRow("password") << 3;
+        QTest::newRow("placeholder cut") << 4;
+    }
+    void fieldTellsWhatItPaints()
+    {
+        QFETCH(int, kind);
+        auto* field = new UITextField(screen);
+        field->setGeometry(100, 100, kind == 4 ? 90 : 200, 44);
+        field->setTextColor(Qt::black);
+        QPalette pal = field->palette();
+        pal.setColor(QPalette::PlaceholderText, Qt::black);
+        field->setPalette(pal);
+        if (kind == 2) field->setBorderStyle(UITextBorderStyle::RoundedRect);
+        if (kind == 3) field->setSecureTextEntry(true);
+        if (kind == 4) field->setPlaceholder(QStringLiteral("请输入父亲的手机号码"));
+        else field->setText(QStringLiteral("张三丰 Li"));
+        field->show();
+        QVERIFY(QTest::qWaitForWindowExposed(screen));
+        if (kind == 1) {
+            field->setCursorPosition(1);
+            QInputMethodEvent composing(QStringLiteral("wang"), {});
+            QCoreApplication::sendEvent(field, &composing);
+        }
+        QVERIFY(TestSupport::settle());
+        const QList<UIDrawnTextRun> runs = field->drawnTextRuns();
+        QVERIFY(!runs.isEmpty());
+        // What the runs draw, on the field's own ground, against the field's own pixels: the
+        // ink above the baseline (a composed text's underline and the cursor left aside).
+        const QImage shown = screen->grab(field->geometry()).toImage().convertToFormat(QImage::Format_RGB32);
+        QImage told(field->size(), QImage::Format_RGB32);
+        told.fill(screen->palette().color(QPalette::Window));
+        {
+            QPainter p(&told);
+            p.drawImage(0, 0, shown);
+            p.fillRect(told.rect(), screen->palette().color(QPalette::Window));
+            p.setPen(Qt::black);
+            for (const UIDrawnTextRun& run : runs) {
+                p.save();
+                p.setClipRect(run.clip);
+                p.setFont(run.font);
+                if (run.fromBaseline) p.drawText(run.rect.topLeft(), run.text);
+                else p.drawText(run.rect, run.flags, run.text);
+                p.restore();
+            }
+        }
+        const QFontMetrics fm(runs.first().font);
+        const int baseline = int(runs.first().fromBaseline ? runs.first().rect.y() : field->height() / 2 + fm.ascent() / 2);
+        int ink = 0, differ = 0;
+        for (int y = 0; y < baseline && y < field->height(); ++y) {
+            for (int x = 0; x < field->width(); ++x) {
+                const bool a = qGray(shown.pixel(x, y)) < 128, b = qGray(told.pixel(x, y)) < 128;
+                ink += a ? 1 : 0;
+                differ += a != b ? 1 : 0;
+            }
+        }
+        QVERIFY2(ink > 50, "the field shows its text");
+        QVERIFY2(differ * 10 < ink, qPrintable(QStringLiteral("%1 of %2 ink pixels differ; told \"%3\"").arg(differ).arg(ink).arg(runs.first().text)));
     }
 
     // What shows as it should passes: whole lines inside their rows, long texts ended with "…"
@@ -719,5 +901,5 @@ private slots:
     }
 };
 
-SA_TEST_MAIN(TestLabelLook)
-#include "tst_label_look.moc"
+SA_TEST_MAIN(TestTextLook)
+#include "tst_text_look.moc"

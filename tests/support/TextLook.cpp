@@ -1,4 +1,4 @@
-#include "LabelLook.h"
+#include "TextLook.h"
 
 #include "platform/ui/UIDrawnText.h"
 #include "platform/ui/UIScrollView.h"
@@ -10,12 +10,30 @@
 #include <QStyle>
 #include <cmath>
 
-namespace LabelLook {
+namespace TextLook {
 namespace {
 
 // Ink: a pixel at least this opaque in a line drawn alone. The faint edge of anti-aliasing
 // that a box may shave off is no glyph cut a reader sees.
 constexpr int kInkAlpha = 96;
+
+// The box of the ink in `room` (an alpha image a text was drawn on alone, `margin` pixels in
+// from its top-left corner), relative to where the text was drawn; empty when there is none.
+QRect inkIn(const QImage& room, int margin)
+{
+    int top = -1, bottom = -1, left = room.width(), right = -1;
+    for (int y = 0; y < room.height(); ++y) {
+        const uchar* row = room.constScanLine(y);
+        for (int x = 0; x < room.width(); ++x) {
+            if (row[x] < kInkAlpha) continue;
+            if (top < 0) top = y;
+            bottom = y;
+            left = std::min(left, x);
+            right = std::max(right, x);
+        }
+    }
+    return top < 0 ? QRect() : QRect(QPoint(left - margin, top - margin), QPoint(right - margin, bottom - margin));
+}
 
 // Where the glyphs of `line` fall, in the label's coordinates, drawn as the label draws them
 // but with no clip. Kept per font, text and sub-pixel origin: screens repeat their lines.
@@ -39,18 +57,7 @@ QRect inkOf(const UILabel::DrawnLine& line)
         alone.origin = QPointF(margin + fx, margin + fy);
         UILabel::drawUnclipped(p, alone);
         p.end();
-        int top = -1, bottom = -1, left = room.width(), right = -1;
-        for (int y = 0; y < room.height(); ++y) {
-            const uchar* row = room.constScanLine(y);
-            for (int x = 0; x < room.width(); ++x) {
-                if (row[x] < kInkAlpha) continue;
-                if (top < 0) top = y;
-                bottom = y;
-                left = std::min(left, x);
-                right = std::max(right, x);
-            }
-        }
-        if (top >= 0) rel = QRect(QPoint(left - margin, top - margin), QPoint(right - margin, bottom - margin));
+        rel = inkIn(room, margin);
         known.insert(key, rel);
     }
     return rel.isNull() ? QRect() : rel.translated(int(std::floor(line.origin.x())), int(std::floor(line.origin.y())));
@@ -79,7 +86,7 @@ QString nameOf(QWidget* w)
     return QString::fromLatin1(w->metaObject()->className());
 }
 
-// The widgets that clip `label` on `root`, nearest first: those whose edges cut a line count.
+// The widgets that clip `widget`'s text on `root`, nearest first: those whose edges cut a line count.
 // A list clips the rows scrolled partly out of it, which is no fault, along the way it scrolls:
 // the clip stops at the nearest view that scrolls (a table, a pager, a free scroll view whose
 // content is larger than it and that lets a finger move it) and whatever holds it. A view that
@@ -104,11 +111,11 @@ Clipper clipperOf(QWidget* w)
             content.width() + inset.left + inset.right > scroll->width() + 0.5};
 }
 
-QList<Clipper> clippers(QWidget* label, QWidget* root)
+QList<Clipper> clippers(QWidget* widget, QWidget* root)
 {
     QList<Clipper> out;
     bool slid = false;   // a row a finger slid sideways (to show its actions)
-    for (QWidget* w = label->parentWidget(); w; w = w->parentWidget()) {
+    for (QWidget* w = widget->parentWidget(); w; w = w->parentWidget()) {
         out << clipperOf(w);
         if (slid && qobject_cast<UIScrollView*>(w)) out.last().scrollsAcross = true;
         if (w == root) break;
@@ -127,26 +134,26 @@ UIScrollView* scrollerOf(QWidget* w, QWidget* root)
     return nullptr;
 }
 
-// What the screen shows of the label's area: the label cut by every ancestor up to `root`.
-QRect seenArea(QWidget* label, QWidget* root)
+// What the screen shows of the widget's area: the widget cut by every ancestor up to `root`.
+QRect seenArea(QWidget* widget, QWidget* root)
 {
-    QRect seen = rectIn(label, root);
-    for (QWidget* w = label->parentWidget(); w; w = w->parentWidget()) {
+    QRect seen = rectIn(widget, root);
+    for (QWidget* w = widget->parentWidget(); w; w = w->parentWidget()) {
         seen &= rectIn(w, root);
         if (w == root) break;
     }
     return seen;
 }
 
-// The widgets painted after `label` (over it) on `root` whose area meets `area`: the later
-// siblings of the label and of every widget that holds it, in the order they paint, inside a
+// The widgets painted after `widget` (over it) on `root` whose area meets `area`: the later
+// siblings of the widget and of every widget that holds it, in the order they paint, inside a
 // list as well as outside it. Labels are left out (two labels' texts on one place are read line
 // by line), and so is a list's scroll indicator, which shows only while a finger moves the list.
-QList<QWidget*> paintedOver(QWidget* label, QWidget* root, const QRect& area)
+QList<QWidget*> paintedOver(QWidget* widget, QWidget* root, const QRect& area)
 {
     QList<QWidget*> out;
-    QWidget* child = label;
-    for (QWidget* holder = label->parentWidget(); holder; child = holder, holder = holder->parentWidget()) {
+    QWidget* child = widget;
+    for (QWidget* holder = widget->parentWidget(); holder; child = holder, holder = holder->parentWidget()) {
         const QObjectList& kids = holder->children();
         for (qsizetype i = kids.indexOf(child) + 1; i < kids.size(); ++i) {
             auto* w = qobject_cast<QWidget*>(kids.at(i));
@@ -183,21 +190,21 @@ QRect paintedIn(QWidget* over, QWidget* root, const QRect& area, bool* anything)
     return painted.translated(at.topLeft());
 }
 
-// What lies over the label: layers that hide all of it together (an alert's ground, a sheet, a
+// What lies over a widget's text: layers that hide all of it together (an alert's ground, a sheet, a
 // page over another, a side panel and the dimmed ground beside it), or the things painted over
 // a part of its text (an icon, a picture, a button, a badge, a bar), each with the part of the
-// label it hides. A drop-down list laid over the screen (with the frame drawn round it) is a
+// text it hides. A drop-down list laid over the screen (with the frame drawn round it) is a
 // chooser over what lies under it: no text of its own is hidden by it.
 struct Cover {
     bool hidden = false;
     QList<QPair<QWidget*, QRect>> parts;
 };
 
-Cover coverOf(QWidget* label, QWidget* root, const QRect& seen)
+Cover coverOf(QWidget* widget, QWidget* root, const QRect& seen)
 {
     Cover cover;
     QRegion layers;   // what the covers' areas take together: a panel and the dimmed ground beside it
-    for (QWidget* w : paintedOver(label, root, seen)) {
+    for (QWidget* w : paintedOver(widget, root, seen)) {
         bool paints = false;
         const QRect painted = paintedIn(w, root, seen, &paints);
         if (!paints) continue;
@@ -209,8 +216,8 @@ Cover coverOf(QWidget* label, QWidget* root, const QRect& seen)
                 return list && list->isVisible() && list->geometry() == w->geometry();
             });
         };
-        const bool dropDown = (qobject_cast<UIScrollView*>(w) && !w->isAncestorOf(label) && !scrollerOf(w, root)
-                               && w->parentWidget() != (scrollerOf(label, root) ? scrollerOf(label, root)->parentWidget() : nullptr))
+        const bool dropDown = (qobject_cast<UIScrollView*>(w) && !w->isAncestorOf(widget) && !scrollerOf(w, root)
+                               && w->parentWidget() != (scrollerOf(widget, root) ? scrollerOf(widget, root)->parentWidget() : nullptr))
                               || framesList();
         if (!painted.isEmpty() && !dropDown) cover.parts << qMakePair(w, painted);
     }
@@ -250,30 +257,30 @@ bool scrollsClear(QWidget* text, QWidget* over, const QRect& ink, const QRect&, 
 
 // Whether the text shows on `root`: visible, with an area on it, not hidden whole by a layer
 // over it.
-bool shownOn(QWidget* label, const QString& text, QWidget* root)
+bool shownOn(QWidget* widget, const QString& text, QWidget* root)
 {
-    if (!label->isVisibleTo(root) || label->width() <= 0 || label->height() <= 0 || text.trimmed().isEmpty()) return false;
-    const QRect seen = seenArea(label, root);
+    if (!widget->isVisibleTo(root) || widget->width() <= 0 || widget->height() <= 0 || text.trimmed().isEmpty()) return false;
+    const QRect seen = seenArea(widget, root);
     if (seen.isEmpty()) return false;
-    return !coverOf(label, root, seen).hidden;
+    return !coverOf(widget, root, seen).hidden;
 }
 
 // Whether the whole widget is in view with nothing over it: what a hit test finds at its corners
 // and centre is the widget, inside it or what holds it.
-bool wholeInView(QWidget* label, QWidget* root)
+bool wholeInView(QWidget* widget, QWidget* root)
 {
-    const QRect r = rectIn(label, root);
-    if (!seenArea(label, root).contains(r)) return false;
+    const QRect r = rectIn(widget, root);
+    if (!seenArea(widget, root).contains(r)) return false;
     const QRect inner = r.adjusted(1, 1, -1, -1);
     for (const QPoint at : {inner.topLeft(), inner.topRight(), inner.bottomLeft(), inner.bottomRight(), inner.center()}) {
         QWidget* hit = root->childAt(at);
-        if (hit && hit != label && !label->isAncestorOf(hit) && !hit->isAncestorOf(label)) return false;
+        if (hit && hit != widget && !widget->isAncestorOf(hit) && !hit->isAncestorOf(widget)) return false;
     }
     return true;
 }
 
 struct Line {
-    QWidget* label = nullptr;
+    QWidget* widget = nullptr;
     int run = 0;   // which of the widget's texts
     QString text;
     QRect ink;    // on root
@@ -304,11 +311,11 @@ QString cutWords(const QRect& ink, const QRect& room)
     return sides.join(QStringLiteral(", "));
 }
 
-// Whether a widget between `label` and `common` (not the label) paints a background that hides
+// Whether a widget between `widget` and `common` (not `widget` itself) paints a background that hides
 // what lies under it: a row, a filled view.
-bool hidesBelow(QWidget* label, QWidget* common)
+bool hidesBelow(QWidget* widget, QWidget* common)
 {
-    for (QWidget* w = label->parentWidget(); w && w != common; w = w->parentWidget()) {
+    for (QWidget* w = widget->parentWidget(); w && w != common; w = w->parentWidget()) {
         if (w->autoFillBackground() || w->testAttribute(Qt::WA_OpaquePaintEvent) || qobject_cast<UITableViewCell*>(w)) return true;
         if (auto* scroll = qobject_cast<UIScrollView*>(w); scroll && scroll->backgroundColor().alpha() == 255) return true;
     }
@@ -361,8 +368,7 @@ void inkFaults(QWidget* widget, QWidget* root, const QString& text, const QRect&
         if (ink.isEmpty()) return;
     }
     if (!own.contains(onRoot)) {
-        faults << QStringLiteral("%1 in %2 cut at the %3 of its %4").arg(describe(text), path, cutWords(onRoot, own),
-                                                                        qobject_cast<QLabel*>(widget) ? QStringLiteral("label") : nameOf(widget));
+        faults << QStringLiteral("%1 in %2 cut at the %3 of its own %4").arg(describe(text), path, cutWords(onRoot, own), nameOf(widget));
         return;
     }
     for (const Clipper& c : cutters) {
@@ -430,7 +436,7 @@ RunInk inkOfRun(const UIDrawnTextRun& run)
         const QFontMetrics fm(run.font);
         const int margin = 2 * fm.height();
         const QSizeF room = run.fromBaseline ? QSizeF(fm.horizontalAdvance(run.text), 0) : run.rect.size();
-        const auto inkIn = [&](auto draw) {
+        const auto drawnInk = [&](auto draw) {
             QImage image(int(room.width()) + 2 * margin, int(room.height()) + 3 * margin, QImage::Format_Alpha8);
             image.fill(0);
             QPainter p(&image);
@@ -438,28 +444,17 @@ RunInk inkOfRun(const UIDrawnTextRun& run)
             p.setPen(Qt::black);
             draw(p);
             p.end();
-            int top = -1, bottom = -1, left = image.width(), right = -1;
-            for (int y = 0; y < image.height(); ++y) {
-                const uchar* line = image.constScanLine(y);
-                for (int x = 0; x < image.width(); ++x) {
-                    if (line[x] < kInkAlpha) continue;
-                    if (top < 0) top = y;
-                    bottom = y;
-                    left = std::min(left, x);
-                    right = std::max(right, x);
-                }
-            }
-            return top < 0 ? QRect() : QRect(QPoint(left - margin, top - margin), QPoint(right - margin, bottom - margin));
+            return inkIn(image, margin);
         };
         const QPointF origin(margin + fx, margin + fy);
         if (run.fromBaseline) {
-            rel.ink = inkIn([&](QPainter& p) { p.drawText(origin, run.text); });
+            rel.ink = drawnInk([&](QPainter& p) { p.drawText(origin, run.text); });
             rel.baseline = 0;
         } else {
-            rel.ink = inkIn([&](QPainter& p) { p.drawText(QRectF(origin, run.rect.size()), run.flags | Qt::TextDontClip, run.text); });
+            rel.ink = drawnInk([&](QPainter& p) { p.drawText(QRectF(origin, run.rect.size()), run.flags | Qt::TextDontClip, run.text); });
             // The same first line drawn on a known baseline: its ink ends as far below it.
             const QString first = run.text.section(QLatin1Char('\n'), 0, 0);
-            const QRect onBaseline = inkIn([&](QPainter& p) { p.drawText(QPointF(margin, margin), first); });
+            const QRect onBaseline = drawnInk([&](QPainter& p) { p.drawText(QPointF(margin, margin), first); });
             rel.baseline = onBaseline.isNull() || rel.ink.isNull() ? 0 : rel.ink.bottom() - onBaseline.bottom();
         }
         known.insert(key, rel);
@@ -571,8 +566,16 @@ void lineFaults(UILabel* label, QWidget* root, QList<Line>& lines, QList<RowText
             faults << QStringLiteral("%1 in %2 shows %3").arg(describe(label->text()), path, describe(shown.value(0)));
         else if (elided && !LabelElision::allowed(label))
             unmarked(shown.value(0));
-        if (label->shownFont() != label->font() && !label->adjustsFontSizeToFitWidth())
-            faults << QStringLiteral("%1 in %2 drawn in a smaller font").arg(describe(label->text()), path);
+        // Read from the label's paint: what shows, not what the label says it shows.
+        if (!label->adjustsFontSizeToFitWidth()) {
+            const int own = QFontInfo(label->font()).pixelSize();
+            for (const UIPaintedText::Item& item : UIPaintedText::of(label)) {
+                if (QFontInfo(item.font).pixelSize() >= own) continue;
+                faults << QStringLiteral("%1 in %2 drawn in a smaller font (%3 px, its label's %4 px)")
+                              .arg(describe(label->text()), path).arg(QFontInfo(item.font).pixelSize()).arg(own);
+                break;
+            }
+        }
     } else if (label->numberOfLines() != 1 && !label->drawnLines().isEmpty()) {
         const QString joined = shown.join(QString());
         const QString start = squeezed(joined), whole = squeezed(label->text());
@@ -634,10 +637,10 @@ QStringList screenFaults(QWidget* root)
         for (qsizetype j = i + 1; j < lines.size(); ++j) {
             const Line& a = lines.at(i);
             const Line& b = lines.at(j);
-            if (a.label == b.label && (a.run == b.run || qobject_cast<UILabel*>(a.label))) continue;
+            if (a.widget == b.widget && (a.run == b.run || qobject_cast<UILabel*>(a.widget))) continue;
             // Two texts one widget draws apart (two places' names on a map), one over the other
             // with less than a third of a line between them, read as one list.
-            if (a.label == b.label && a.apart && b.apart && a.seen.left() <= b.seen.right() && b.seen.left() <= a.seen.right()) {
+            if (a.widget == b.widget && a.apart && b.apart && a.seen.left() <= b.seen.right() && b.seen.left() <= a.seen.right()) {
                 const int gap = std::max(a.seen.top(), b.seen.top()) - std::min(a.seen.bottom(), b.seen.bottom()) - 1;
                 const int line = std::max(a.ink.height(), b.ink.height());
                 if (gap >= 0 && 3 * gap < line)
@@ -646,7 +649,7 @@ QStringList screenFaults(QWidget* root)
             }
             const QRect both = a.seen & b.seen;
             if (both.width() < 2 || both.height() < 2) continue;
-            if (!bothShowAt(a.label, b.label, root, both.center())) continue;
+            if (!bothShowAt(a.widget, b.widget, root, both.center())) continue;
             faults << QStringLiteral("%1 and %2 overlap at (%3,%4 %5x%6)")
                           .arg(describe(a.text), describe(b.text)).arg(both.x()).arg(both.y()).arg(both.width()).arg(both.height());
         }
@@ -673,4 +676,4 @@ QStringList screenFaults(QWidget* root)
     return faults;
 }
 
-} // namespace LabelLook
+} // namespace TextLook
