@@ -95,6 +95,9 @@ case "$verb" in
     trap 'exit 130' INT
     trap 'exit 143' TERM
     trap 'exit 129' HUP
+    # The app draws on the walk's display, whatever platform the caller's shell names (a test
+    # run's offscreen one, say).
+    unset QT_QPA_PLATFORM
     # The display's own script serves it (no viewer: the walk looks by screenshots) and stops it
     # with the demo; the demo runs on it because DISPLAY is set there, and says where it is
     # through the file. setsid: the walk's own session, which nothing else joins.
