@@ -159,7 +159,7 @@ void WriteEnrollInfoController::viewDidLoad()
     // A session without a student record (staff on this menu): nothing to ask for.
     if (EnrollmentNav::refuseWithoutStudent(this, m_stdId)) return;
     // Three calls under one overlay; any failure ends the load.
-    const ScreenLoad load(this, QStringLiteral("接站信息"));
+    const ScreenLoad load(*this, "接站信息");
     const ScreenLoad::Failure fail = load.toastThenLeave([this] { emit reserveLoaded(false); });
     const qint64 stdId = *m_stdId;
     WelcomeNewsHttpTool::isAllowUpdReserveInfo(
