@@ -12,7 +12,7 @@ packages=(
   qt6-qpa-plugins qt6-image-formats-plugins qt6-translations-l10n
   libssl-dev openssl libsqlite3-dev libicu-dev libbenchmark-dev
   fonts-noto-cjk xauth python3
-  xvfb x11vnc x11-xkb-utils iproute2
+  xvfb x11vnc x11-xkb-utils iproute2 xdotool
 )
 
 # The fuzz targets alone (scripts/fuzz.sh) need clang, its libFuzzer and sanitizer runtimes and
@@ -21,9 +21,10 @@ if [ "${1:-}" = "--fuzz" ]; then
   packages+=(clang libclang-rt-14-dev llvm)
 fi
 # A walk through the app on a virtual display by a script (scripts/walk.sh: taps and typing by
-# xdotool, screenshots of the display by ImageMagick's import) needs them; nothing else does.
+# xdotool, which the default set holds for the walk's test, screenshots of the display by
+# ImageMagick's import) needs them; nothing else does.
 if [ "${1:-}" = "--walk" ]; then
-  packages+=(xdotool imagemagick)
+  packages+=(imagemagick)
 fi
 
 # A run of the suite at another hour of the machine's clock (scripts/test-at-hour.sh) needs

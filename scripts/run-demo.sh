@@ -9,6 +9,8 @@
 # --clock "2026-12-16 09:55" starts the demo clock there, for the server and the app alike (both
 # run on from it); without it both read the machine's clock. Started outside the demo day's
 # hours, it says in one line how to start at a school hour.
+# SA_DEMO_DATA=DIR: the app keeps its data, settings and caches under DIR instead of the user's
+# own folders (a scripted walk's app, so that it neither reads nor ends the user's demo session).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/processes.sh
@@ -56,7 +58,13 @@ if ! wait_until 30 server_ready || has_ended "$server_pid"; then
 fi
 
 [ -n "$outside_hint" ] && echo "$outside_hint"
-app=(./build/src/app/student-affairs --server "http://127.0.0.1:$port/" --chat "ws://127.0.0.1:$chat_port/"
+app_home=()
+if [ -n "${SA_DEMO_DATA:-}" ]; then
+  mkdir -p "$SA_DEMO_DATA/home" "$SA_DEMO_DATA/data" "$SA_DEMO_DATA/config" "$SA_DEMO_DATA/cache"
+  app_home=(env HOME="$SA_DEMO_DATA/home" XDG_DATA_HOME="$SA_DEMO_DATA/data"
+            XDG_CONFIG_HOME="$SA_DEMO_DATA/config" XDG_CACHE_HOME="$SA_DEMO_DATA/cache")
+fi
+app=("${app_home[@]}" ./build/src/app/student-affairs --server "http://127.0.0.1:$port/" --chat "ws://127.0.0.1:$chat_port/"
      --location "devserver:127.0.0.1:$nmea_port" "$@")
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
   ./scripts/headless-display.sh -- "${app[@]}" &

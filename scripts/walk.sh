@@ -11,8 +11,14 @@
 #   scripts/walk.sh shot DIR NAME                         the window into DIR/NAME.png
 #   scripts/walk.sh stop DIR                              stop the app, the server and the display
 #
-# DIR holds the walk's state and screenshots (made if missing); one DIR, one walk, so several
-# walks can run side by side (run-demo.sh takes free ports when 8866-8868 are taken).
+# DIR holds the walk's state, the app's own data (DIR/app: its session, settings and caches, so
+# that a walk neither reads nor ends the user's own demo session) and the screenshots; it is made
+# if missing. One DIR, one walk: a second start in a DIR stops the walk running there first.
+# Several walks run side by side in several DIRs (run-demo.sh takes free ports when 8866-8868
+# are taken). Everything a walk starts (the display, the server, the app) runs in one session of
+# its own, which a failed start, a stop or a second start ends whole.
+# WALK_DEMO: the command that runs the demo (default scripts/run-demo.sh; a test gives a stand-in);
+# WALK_START_SECONDS: how long start waits for the window (default 600: it builds first).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/processes.sh
@@ -22,9 +28,17 @@ usage() { sed -n '6,13p' "$0" >&2; exit 2; }
 verb=$1 dir=$2
 shift 2
 
-for tool in xdotool import; do
-  command -v "$tool" >/dev/null || { echo "$tool is missing: run scripts/install-deps.sh --walk" >&2; exit 1; }
-done
+need() {
+  local tool
+  for tool in "$@"; do
+    command -v "$tool" >/dev/null || { echo "$tool is missing: run scripts/install-deps.sh --walk" >&2; exit 1; }
+  done
+}
+case "$verb" in
+  shot) need xdotool import ;;
+  stop) ;;
+  *) need xdotool ;;
+esac
 
 # The display the walk's app runs on, as the start wrote it.
 use_display() {
@@ -37,23 +51,75 @@ window() { xdotool search --onlyvisible --class student-affairs 2>/dev/null | he
 # Gives the app time to answer a step before the next one (an animation, a reply on loopback).
 settle() { sleep "${WALK_SETTLE:-0.8}"; }
 
+# The processes of session SID that still run, one pid a line (none once the walk has ended
+# whole; an ended one that its new parent has not reaped yet is not running).
+session_processes() { ps -o pid=,stat= -s "$1" 2>/dev/null | awk '$2 !~ /^Z/ { print $1 }' || true; }
+session_ended() { [ -z "$(session_processes "$1")" ]; }
+
+# Ends the walk recorded in DIR, if any. The display's script stops the demo (the app, then the
+# server) and then the display; what is left of the session after it (a process the demo left
+# behind when it failed, one that ignored its stop) is asked to end, and killed 5 seconds later.
+end_walk() {
+  [ -s "$dir/pid" ] || return 0
+  local sid pid
+  sid=$(cat "$dir/pid")
+  if [[ "$sid" =~ ^[0-9]+$ ]]; then
+    # The leader only while it still leads the walk's session (its pid not taken by another).
+    if [ "$(ps -o sid= -p "$sid" 2>/dev/null | tr -d ' ')" = "$sid" ]; then
+      kill -TERM "$sid" 2>/dev/null || true
+      wait_until 20 has_ended "$sid" || true
+    fi
+    for pid in $(session_processes "$sid"); do kill -TERM "$pid" 2>/dev/null || true; done
+    if ! wait_until 5 session_ended "$sid"; then
+      for pid in $(session_processes "$sid"); do kill -KILL "$pid" 2>/dev/null || true; done
+      wait_until 5 session_ended "$sid" \
+        || echo "Processes of the walk in $dir did not end: $(session_processes "$sid" | tr '\n' ' ')" >&2
+    fi
+  fi
+  rm -f "$dir/pid" "$dir/display"
+}
+
 case "$verb" in
   start)
     mkdir -p "$dir"
     dir=$(cd "$dir" && pwd)
+    if [ -s "$dir/pid" ]; then
+      echo "Stopping the walk that runs in $dir first."
+      end_walk
+    fi
     rm -f "$dir/display"
-    # The display's own script serves it and stops it with the demo; the demo runs on it
-    # because DISPLAY is set there, and says where it is through the file.
-    setsid ./scripts/headless-display.sh -- bash -c \
-      'printf "%s\n%s\n" "$DISPLAY" "$XAUTHORITY" >"$0/display"; exec ./scripts/run-demo.sh "$@"' \
-      "$dir" "$@" >"$dir/demo.log" 2>&1 &
-    echo $! >"$dir/pid"
-    shown() { [ -s "$dir/display" ] && use_display && [ -n "$(window)" ]; }
-    if ! wait_until 600 shown; then
-      echo "The app's window did not show; the demo's log:" >&2
+    demo=${WALK_DEMO:-./scripts/run-demo.sh}
+    # Whatever way out the start takes before the window shows (the demo dying, the wait running
+    # out, an interrupt), the walk ends whole.
+    trap 'end_walk' EXIT
+    trap 'exit 130' INT
+    trap 'exit 143' TERM
+    trap 'exit 129' HUP
+    # The app draws on the walk's display, whatever platform the caller's shell names (a test
+    # run's offscreen one, say).
+    unset QT_QPA_PLATFORM
+    # The display's own script serves it (no viewer: the walk looks by screenshots) and stops it
+    # with the demo; the demo runs on it because DISPLAY is set there, and says where it is
+    # through the file. setsid: the walk's own session, which nothing else joins.
+    SA_DEMO_DATA="$dir/app" setsid ./scripts/headless-display.sh --no-vnc -- bash -c \
+      'printf "%s\n%s\n" "$DISPLAY" "$XAUTHORITY" >"$0/display"; exec "$@"' \
+      "$dir" "$demo" "$@" >"$dir/demo.log" 2>&1 &
+    leader=$!
+    # setsid runs the script in place (a child of this shell leads no group), so its pid names
+    # the session; recorded before anything else can fail.
+    echo "$leader" >"$dir/pid"
+    shown() { has_ended "$leader" || { [ -s "$dir/display" ] && use_display && [ -n "$(window)" ]; }; }
+    seconds=${WALK_START_SECONDS:-600}
+    if ! wait_until "$seconds" shown || has_ended "$leader"; then
+      if has_ended "$leader"; then
+        echo "The demo stopped before its window showed; the demo's log:" >&2
+      else
+        echo "The app's window did not show in $seconds s; the demo's log:" >&2
+      fi
       tail -n 20 "$dir/demo.log" >&2
       exit 1
     fi
+    trap - EXIT INT TERM HUP
     settle
     echo "Walk started on display $DISPLAY; screenshots go to $dir."
     ;;
@@ -94,12 +160,7 @@ case "$verb" in
     import -window "$(window)" "$dir/$1.png"
     ;;
   stop)
-    [ -s "$dir/pid" ] || exit 0
-    pid=$(cat "$dir/pid")
-    # The display's script stops the demo (the app, then the server) and then the display.
-    kill -TERM "$pid" 2>/dev/null || true
-    wait_until 20 has_ended "$pid" || kill -KILL -- "-$pid" 2>/dev/null || true
-    rm -f "$dir/pid" "$dir/display"
+    end_walk
     ;;
   *) usage ;;
 esac

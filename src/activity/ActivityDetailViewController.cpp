@@ -36,7 +36,7 @@ void ActivityDetailViewController::viewDidLoad()
     });
     m_body->place(view()->rect());
 
-    const ScreenLoad load(this, QStringLiteral("活动详情"));
+    const ScreenLoad load(*this, "活动详情");
     ActivityFromServiceHttpTool::getActivityDetailSchoolWithActivityId(
         m_activityDetailModel.activityId.value_or(0),
         load.done([this](const ActivityDetail& detail) {

@@ -33,7 +33,7 @@ void ActivityRoleStdListTableViewController::viewDidLoad()
     m_activityRoleStdListArray.clear();
     setTitle(QStringLiteral("报名列表"));
 
-    const ScreenLoad load(this, QStringLiteral("报名列表"));
+    const ScreenLoad load(*this, "报名列表");
     ActivityFromServiceHttpTool::getActivityRoleStdListWithActRoleId(
         m_activitRoleyId,
         load.done([this](const RoleList& list) {

@@ -56,7 +56,7 @@ void ActivitySignUpDetailViewController::viewDidLoad()
 
     const auto stdId = ActivitySession::stdId();
     if (!stdId) return;
-    const ScreenLoad load(this, QStringLiteral("报名详情"));
+    const ScreenLoad load(*this, "报名详情");
     SignInSearchByStudnetHttpTool::getStdWholeInfoWithStdId(
         *stdId,
         load.done([this](const std::optional<StdInfoDetail>& record) {

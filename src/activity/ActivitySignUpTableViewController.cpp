@@ -57,7 +57,7 @@ void ActivitySignUpTableViewController::refreshViews(bool withOverlay)
         tableView()->reloadData();
     };
     if (withOverlay) {
-        const ScreenLoad load(this, QStringLiteral("活动详情"));
+        const ScreenLoad load(*this, "活动详情");
         ActivityFromServiceHttpTool::getActivityDetailStdWithStdId(*stdId, m_activityId, load.done(show),
                                                                    load.toastThenLeave());
         return;

@@ -59,7 +59,7 @@ void StuActivityDetailViewController::loadDetail()
     const auto stdId = ActivitySession::stdId();
     if (!stdId) return;   // no student record in the session: nothing to ask for
     // Each load has its own overlay: overlapping loads each hide theirs, the last answer shows.
-    const ScreenLoad load(this, QStringLiteral("活动详情"));
+    const ScreenLoad load(*this, "活动详情");
     ActivityFromServiceHttpTool::getActivityDetailStdWithStdId(
         *stdId, m_activityId,
         load.done([this](const ActivityDetail& detail) {

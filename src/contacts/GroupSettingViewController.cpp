@@ -213,11 +213,10 @@ void GroupSettingViewController::uploadPortrait(const ScreenSave& save, const QI
     QPointer<GroupSettingViewController> self(this);
     QPointer<ImageCropViewController> crop(m_crop);
     const qint64 groupId = m_groupInfoBO ? m_groupInfoBO->groupId.value_or(0) : m_modifyInfo.groupId.value_or(0);
-    const auto failed = [self, crop, save](auto&&...) {
+    const auto failed = [crop, save](auto&&...) {
         // The crop screen stays for another try.
         if (crop) crop->reopenForAnswer();
         save.fail(kSettingUploadFailed);
-        if (self) emit self->portraitUploadFinished(kSettingUploadFailed);
     };
     // JPEG bytes, shrunk by the size of the bytes to be sent.
     ImagePipeline::uploadDataAsync(
@@ -232,7 +231,6 @@ void GroupSettingViewController::uploadPortrait(const ScreenSave& save, const QI
                         if (self->m_groupPortrait) self->m_groupPortrait->setImage(portraitOf(data));
                         if (crop) crop->dismissStack(true);
                     });
-                    if (self) emit self->portraitUploadFinished(kSettingUploaded);
                 },
                 failed);
         });

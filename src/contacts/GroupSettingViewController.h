@@ -47,10 +47,6 @@ public:
     void doneSelcetType(const EnumInfoBO& type) override;
     void doneSelectGroupTag(const QList<EnumInfoBO>& tags) override;
 
-signals:
-    // An upload ended: the toast it showed.
-    void portraitUploadFinished(const QString& toast);
-
 protected:
     QString nameRowText() const override { return m_modifyInfo.groupName.value_or(QString()); }
     QString typeRowText() const override;

@@ -225,7 +225,7 @@ void SearchGroupView::searchGroupByType(QWidget* tile)
     const GroupQueryParam param = SearchQueries::groupTypeQuery(tagged->extra().toLongLong());
     // As the condition search: what the search answers while a page stands over the find screen
     // waits for the user to come back to it.
-    const ScreenLoad load(screen, QStringLiteral("分类搜索群组"));
+    const ScreenLoad load(*screen, "分类搜索群组");
     const auto found = load.done([screen, param](const QList<BaseGroupInfo>& rows) {
         auto* list = new SearchGroupResultController();
         list->setSearchResult(rows);

@@ -352,7 +352,7 @@ void SearchPersonByTypeController::openHome()
 void SearchPersonByTypeController::searchPersonByType()
 {
     const PersonQueryParam param = query();
-    const ScreenLoad load(this, QStringLiteral("分类搜索"));
+    const ScreenLoad load(*this, "分类搜索");
     const auto found = load.done([this, param](const QList<BaseUserInfoBO>& rows) {
         auto* list = new SearchPersonResultController();
         list->setTitle(SearchQueries::kResultTitle);

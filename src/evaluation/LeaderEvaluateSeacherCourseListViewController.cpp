@@ -34,7 +34,7 @@ void LeaderEvaluateSeacherCourseListViewController::viewWillLayoutSubviews()
 
 void LeaderEvaluateSeacherCourseListViewController::loadCourses()
 {
-    const ScreenLoad load(this, QStringLiteral("课程评价"));
+    const ScreenLoad load(*this, "课程评价");
     // The session's term is asked for; the handed-in one only travels on to the evaluations.
     EvluateTeachServiceTool::getEvaluateListForSchFromServiceWithStaffId(
         m_staffId, EvaluationScreens::sessionTermId(),

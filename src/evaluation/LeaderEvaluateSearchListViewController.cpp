@@ -82,7 +82,7 @@ void LeaderEvaluateSearchListViewController::searchBarTextDidBeginEditing(UISear
 
 void LeaderEvaluateSearchListViewController::search(const QString& typed)
 {
-    const ScreenLoad load(this, QStringLiteral("搜索结果"));
+    const ScreenLoad load(*this, "搜索结果");
     EvluateTeachServiceTool::leaderGetEvaTchListByKeywordsWithKeywords(
         typed, EvaluationScreens::sessionTermId(), EvaluationScreens::sessionUserId(),
         load.done([this](const TchKeyWordSearchList& reply) {

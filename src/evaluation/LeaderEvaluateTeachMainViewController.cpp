@@ -88,7 +88,7 @@ void LeaderEvaluateTeachMainViewController::clickRightButtonAction()
 
 void LeaderEvaluateTeachMainViewController::loadRankings()
 {
-    const ScreenLoad load(this, QStringLiteral("评教排名"));
+    const ScreenLoad load(*this, "评教排名");
     EvluateTeachServiceTool::leaderGetEvaRankFromServiceWith(
         EvaluationScreens::sessionUserId(),
         load.done([this](const LeaderEvaRankList& reply) {

@@ -79,7 +79,7 @@ void StdCouresEvaluateViewController::viewDidLoad()
 
 void StdCouresEvaluateViewController::loadTags()
 {
-    const ScreenLoad load(this, QStringLiteral("评价标签"));
+    const ScreenLoad load(*this, "评价标签");
     EvluateTeachServiceTool::getStdEvaluateEvaTagListWithSchoolId(
         EvaluationScreens::sessionSchoolId(),
         load.done([this](const StdEvaTagListDTO& reply) {

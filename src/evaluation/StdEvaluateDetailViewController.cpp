@@ -61,7 +61,7 @@ void StdEvaluateDetailScreen::viewDidLoad()
     setTitle(QStringLiteral("评价详情"));
     // One load for both calls: one overlay, and each failure's text shows whatever became of it,
     // once the screen is on top.
-    m_load.emplace(this, QStringLiteral("评价详情"));
+    m_load.emplace(*this, "评价详情");
     askSummary();
     // The history twin does not wait for the summary.
     if (m_twin == Twin::History) askDetail();

@@ -45,7 +45,7 @@ void StdEvaluateTeachTableViewController::viewWillAppear(bool animated)
 void StdEvaluateTeachTableViewController::loadLessons()
 {
     // Appearing again before the reply came sends a newer request: only the newest one counts.
-    ScreenLoad load(this, QStringLiteral("评价课程"));
+    ScreenLoad load(*this, "评价课程");
     load.newestRunOnly();
     EvluateTeachServiceTool::stdGetEvaluateListForStdWithStdId(
         EvaluationScreens::sessionStdId(),

@@ -31,7 +31,7 @@ void TeacherEvaluateHisTeachViewController::viewWillLayoutSubviews()
 
 void TeacherEvaluateHisTeachViewController::getTheDataOnView()
 {
-    const ScreenLoad load(this, QStringLiteral("历史评价"));
+    const ScreenLoad load(*this, "历史评价");
     EvluateTeachServiceTool::tchGetHisEvaluateListForTchWithStaffId(
         EvaluationScreens::sessionStaffId(), m_termId,
         load.done([this](const TchEvaluateHistoryList& reply) {

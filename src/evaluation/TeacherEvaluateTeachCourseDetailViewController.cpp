@@ -31,7 +31,7 @@ void TeacherEvaluateTeachCourseDetailViewController::viewWillLayoutSubviews()
 
 void TeacherEvaluateTeachCourseDetailViewController::getDataFromService()
 {
-    const ScreenLoad load(this, QStringLiteral("课程评价"));
+    const ScreenLoad load(*this, "课程评价");
     EvluateTeachServiceTool::tchGetCourseEvaluateSumForTchWithStaffId(
         EvaluationScreens::sessionStaffId(), m_termId, m_courseId,
         load.done([this](const TchEvaluateTodayList& reply) {

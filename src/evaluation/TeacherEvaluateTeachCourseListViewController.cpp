@@ -40,7 +40,7 @@ void TeacherEvaluateTeachCourseListViewController::viewWillLayoutSubviews()
 
 void TeacherEvaluateTeachCourseListViewController::getTheDataThePage()
 {
-    const ScreenLoad load(this, QStringLiteral("今天评价"));
+    const ScreenLoad load(*this, "今天评价");
     EvluateTeachServiceTool::tchGetCourseEvaluateSumForTchWithStaffId(
         EvaluationScreens::sessionStaffId(),
         load.done([this](const TchEvaluateTodayList& reply) {

@@ -56,7 +56,7 @@ int LeaderCheckStuAskLeaveDetailViewController::screenWidth() const
 
 void LeaderCheckStuAskLeaveDetailViewController::loadRequest()
 {
-    const ScreenLoad load(this, QStringLiteral("请假详情"));
+    const ScreenLoad load(*this, "请假详情");
     SchoolAskLeaveServiceTool::shareSeverManager().getAskLeavePageDetailWithLeaveId(
         m_leaveId,
         load.done([this](const StudentAskLeaveApplicationDetail& request, const QJsonArray& notes) {
@@ -70,7 +70,7 @@ void LeaderCheckStuAskLeaveDetailViewController::loadRequest()
 void LeaderCheckStuAskLeaveDetailViewController::loadRecord()
 {
     // The request shows without the student's record: a failure says so and the screen stays.
-    const ScreenLoad load(this, QStringLiteral("学生信息"));
+    const ScreenLoad load(*this, "学生信息");
     SignInSearchByStudnetHttpTool::getStdWholeInfoWithStdId(
         m_stdId,
         load.done([this](const std::optional<StdInfoDetail>& record) {

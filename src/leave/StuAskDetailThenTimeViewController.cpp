@@ -39,7 +39,7 @@ int StuAskDetailThenTimeViewController::screenWidth() const
 
 void StuAskDetailThenTimeViewController::loadDetail()
 {
-    const ScreenLoad load(this, QStringLiteral("请假条详情"));
+    const ScreenLoad load(*this, "请假条详情");
     SchoolAskLeaveServiceTool::shareSeverManager().getAskLeavePageDetailWithLeaveId(
         m_leaveId,
         load.done([this](const StudentAskLeaveApplicationDetail& request, const QJsonArray& notes) {

@@ -1,7 +1,7 @@
 #include "leave/StuPressentAsKPageViewController.h"
 #include "foundation/media/ImagePipeline.h"
 #include "foundation/ui/ScreenLeave.h"
-#include "foundation/ui/ScreenLoad.h"
+#include "foundation/ui/ScreenSave.h"
 #include "foundation/time/AppClock.h"
 #include "foundation/time/ServerTime.h"
 #include "foundation/ui/AlertUtil.h"
@@ -605,10 +605,10 @@ void StuPressentAsKPageViewController::didFinishPicking(const QList<PhotoAsset>&
 void StuPressentAsKPageViewController::TransPhotosToSeverWith(quint64 generation)
 {
     m_strip->reloadData();
-    // The upload is a load whose reply is the pictures' path: its failure is read where the user
+    // The upload is a save whose reply is the pictures' path: its failure is read where the user
     // looks (once the form is on top again, on an overlay of its own when this one went), and a
     // newer pick drops it, overlay and all.
-    ScreenLoad upload(this, QStringLiteral("上传图片"));
+    ScreenSave upload(this);
     upload.droppedWhen([this, generation] { return generation != m_pickGeneration; });
     // Every picture goes through the one image pipeline: JPEG at 0.7, shrunk once when those
     // JPEG bytes are too many.
@@ -630,21 +630,23 @@ void StuPressentAsKPageViewController::TransPhotosToSeverWith(quint64 generation
     }
 }
 
-void StuPressentAsKPageViewController::uploadPictures(const ScreenLoad& upload, const QList<QByteArray>& data)
+void StuPressentAsKPageViewController::uploadPictures(const ScreenSave& upload, const QList<QByteArray>& data)
 {
     if (!upload.isLive()) {
-        upload.done([] {})();   // a newer pick replaced this one: only its overlay goes
+        upload.finish({});   // a newer pick replaced this one: only its overlay goes
         return;
     }
     SchoolAskLeaveServiceTool::shareSeverManager().stdLeaveImageUploadServiceWithUserId(
         WholeUserInfoService::getInstance().curUserId(), data,
-        upload.done([this](const QString& path) {
-            m_imgsFiles = path;
-            m_uploading = false;
-        }),
+        [this, upload](const QString& path) {
+            upload.finish([this, path] {
+                m_imgsFiles = path;
+                m_uploading = false;
+            });
+        },
         // The pictures leave the strip once the toast has gone: nothing is shown that the
         // request would not carry.
-        upload.toastThen([this, upload] {
+        upload.failedThen([this, upload] {
             if (!upload.isLive()) return;
             m_arrayFromPhoto.clear();
             m_strip->reloadData();

@@ -23,7 +23,7 @@
 class QPlainTextEdit;
 class UIScrollView;
 class EditorTextLimiter;
-class ScreenLoad;
+class ScreenSave;
 
 class StuPressentAsKPageViewController : public UIViewController,
                                          public UITableViewDataSource,
@@ -133,7 +133,7 @@ private:
     void recomputeDays();
     void didFinishPicking(const QList<PhotoAsset>& assets);
     void TransPhotosToSeverWith(quint64 generation);
-    void uploadPictures(const ScreenLoad& upload, const QList<QByteArray>& data);
+    void uploadPictures(const ScreenSave& upload, const QList<QByteArray>& data);
     void getWorningTheEndElealyBegin();
 
     qint64 m_userId = 0;

@@ -46,7 +46,7 @@ void StudentAskLeaveThenTimeCheckTableViewController::loadList()
     const auto& student = WholeUserInfoService::getInstance().studentInfo();
     const qint64 stdId = student && student->stdId ? *student->stdId : 0;
     // Appearing again before a reply came sends a newer request: only the newest reply counts.
-    ScreenLoad load(this, QStringLiteral("请假条"));
+    ScreenLoad load(*this, "请假条");
     load.newestRunOnly();
     SchoolAskLeaveServiceTool::shareSeverManager().getStuAskLeavePageWithStdId(
         stdId, m_termId,

@@ -142,6 +142,7 @@ SA_MODEL_DEFINE(TchSignInSumByStdSearchList,
 SA_MODEL_DEFINE(TchSignDetaiCourseDetail, SA_TCH_STUDENT_LESSON_FIELDS(SA_LISTED_FIELD_) SA_FIELD(stdCourseNumId))
 SA_MODEL_DEFINE(TchSignDetailCourseList,
     SA_FIELD(signDetailByTchCourseNumList))
+template <>
 SA_MODEL_DEFINE(TchGetSignStdDetail, SA_TCH_STUDENT_LESSON_FIELDS(SA_LISTED_FIELD_) SA_FIELD(stdCourseNumId))
 SA_MODEL_DEFINE(TchGetSignStdDetailList,
     SA_FIELD(getSignDetailByStdList))

@@ -218,12 +218,25 @@ struct TchSignDetailCourseList : JsonModel<TchSignDetailCourseList> {
     SA_MODEL(TchSignDetailCourseList)
 };
 
-// One lesson of one student of a course range, as the teacher reads it.
-struct TchGetSignStdDetail : JsonModel<TchGetSignStdDetail> {
+// How a lesson record reads a number that comes as a text holding no number: refused (the
+// teacher's replies), or as 0 (the counselor's report replies, whose clients always took such a
+// text for 0). A text holding a number reads as that number either way.
+enum class TextWithoutNumber { Refused, Zero };
+
+// One lesson of one student of a course range (the teacher's course range list, the counselor's
+// term of one course): one record, whichever reply it comes in; each reply reads it by its own
+// rule for numbers (its field table, in the source file of the reply's records).
+template <TextWithoutNumber Rule>
+struct StudentLessonSign : JsonModel<StudentLessonSign<Rule>> {
     SA_MODEL_MEMBERS(SA_TCH_STUDENT_LESSON_FIELDS)
     std::optional<qint64> stdCourseNumId;
-    SA_MODEL(TchGetSignStdDetail)
+    SA_MODEL(StudentLessonSign)
 };
+
+// As the teacher reads it.
+using TchGetSignStdDetail = StudentLessonSign<TextWithoutNumber::Refused>;
+template <>
+const QList<ModelField<TchGetSignStdDetail>>& TchGetSignStdDetail::fields();
 
 struct TchGetSignStdDetailList : JsonModel<TchGetSignStdDetailList> {
     std::optional<QList<TchGetSignStdDetail>> getSignDetailByStdList;

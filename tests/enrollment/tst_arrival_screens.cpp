@@ -19,11 +19,8 @@ private slots:
         signIn(kArrivalRefused);
         ScreenDriver ui;
         auto* form = push<WriteEnrollInfoController>(ui);
-        QSignalSpy loaded(form, &WriteEnrollInfoController::reserveLoaded);
         QPointer<WriteEnrollInfoController> guard(form);
         QVERIFY(ui.waitForText(QStringLiteral("预约已关闭，不能再修改到校时间"), 8000));
-        QCOMPARE(loaded.size(), 1);
-        QCOMPARE(loaded.first().first().toBool(), false);
         QVERIFY(!form->isFormShown());
         QVERIFY(!ui.hasText(QStringLiteral("是否需要接站")));
         // The refused student's id went; nothing else was asked.

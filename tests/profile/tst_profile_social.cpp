@@ -439,11 +439,11 @@ private slots:
         picker->selectRow(0, 0, false);
         dist->pickerViewDidSelectRow(picker, 0, 0);
         QCOMPARE(picker->numberOfRowsInComponent(1), 1);
-        QSignalSpy saved(dist, &DistEditViewController::saveFinished);
         ui.tap(dist->pickerWithToolBar()->doneButton());
         ui.tap(dist->pickerWithToolBar()->doneButton());
-        QVERIFY(saved.wait(5000) || saved.size() == 1);
-        QCOMPARE(saved.first().first().toBool(), true);
+        // Saved as the user sees it: the sheet goes down and the row reads the new home.
+        QVERIFY(ui.waitForText(QStringLiteral("北京市-市辖区")));
+        QVERIFY(TestSupport::waitFor([dist] { return !dist->isPickerViewShow(); }));
         QVERIFY(TestSupport::settle());
         QCOMPARE(server.requestCount(kUpdate), 1);
         QCOMPARE(lastChange().value("userHome").toInteger(), 110100);
@@ -627,16 +627,14 @@ private slots:
         ScreenDriver ui;
         BigPortraitController* portrait = openPortrait(ui);
         QVERIFY(portrait);
-        QSignalSpy finished(portrait, &BigPortraitController::portraitRunFinished);
         if (failing == "nothing") {
             portrait->uploadPortrait(QImage());
         } else {
             ui.tap(portrait->moreButton());
             QVERIFY(ui.tapText(QStringLiteral("拍照")));
         }
-        QVERIFY(finished.wait(10000));
-        QCOMPARE(finished.first().first().toString(), toast);
-        QVERIFY(ui.waitForText(toast));
+        // The run ends with the one text the user reads.
+        QVERIFY(ui.waitForText(toast, 10000));
         QVERIFY(!ui.hasText(QStringLiteral("文件太大")));
         QVERIFY(!ui.hasText(QStringLiteral("服务器繁忙")));
         QCOMPARE(server.requestCount(kUpload), failing == "nothing" ? 0 : 1);
@@ -680,14 +678,12 @@ private slots:
         ScreenDriver ui;
         BigPortraitController* portrait = openPortrait(ui);
         QVERIFY(portrait);
-        QSignalSpy finished(portrait, &BigPortraitController::portraitRunFinished);
         ui.tap(portrait->moreButton());
         QVERIFY(ui.tapText(QStringLiteral("从相册中选择")));
         QVERIFY(TestSupport::waitFor([portrait] { return portrait->cropController() != nullptr; }, 10000));
         QVERIFY(ui.waitForText(QStringLiteral("完成")));
         QVERIFY(ui.tapText(QStringLiteral("完成")));
-        QVERIFY(finished.wait(15000));
-        QCOMPARE(finished.first().first().toString(), QStringLiteral("设置头像成功"));
+        QVERIFY(ui.waitForText(QStringLiteral("设置头像成功"), 15000));
         QCOMPARE(uploads->files().size(), uploadsBefore + 1);
         const UploadStore::Stored sent = uploads->files().last();
         QCOMPARE(sent.partName, QStringLiteral("file0"));

@@ -8,13 +8,7 @@
 set -uo pipefail
 helper=$1
 source "$(dirname "$helper")/processes.sh"
-
-failures=0 passes=0
-check() { # check DESCRIPTION COMMAND...: records the outcome of COMMAND
-  local what=$1
-  shift
-  if "$@"; then passes=$((passes + 1)); else failures=$((failures + 1)); echo "FAIL: $what" >&2; fi
-}
+source "$(dirname "$0")/checks.sh"
 
 work=$(mktemp -d)
 # What the helper started, ended here should the helper have left it running (checked by its
@@ -22,16 +16,11 @@ work=$(mktemp -d)
 started=()
 end_leftovers() {
   local pid
-  for pid in "${started[@]}"; do
-    case "$(ps -o args= -p "$pid" 2>/dev/null)" in
-      "Xvfb -displayfd"* | "x11vnc -norc"* | "bash -c"*) kill -KILL "$pid" ;;
-    esac
-  done
+  for pid in "${started[@]}"; do kill_if_still "$pid" "Xvfb -displayfd*" "x11vnc -norc*" "bash -c*"; done
   rm -rf "$work"
 }
 trap end_leftovers EXIT
 
-not() { ! "$@"; }
 
 # x_client_gets_in DISPLAY XAUTHORITY: an X client (the keymap compiler) reads the display.
 x_client_gets_in() { XAUTHORITY=$2 xkbcomp -w0 "$1" - >/dev/null 2>&1; }
@@ -160,5 +149,4 @@ for end in exit term int vnc-lost; do
   run_case "$end"
 done
 
-echo "$passes passed, $failures failed"
-[ "$failures" -eq 0 ] && [ "$passes" -gt 0 ]
+checks_passed

@@ -82,7 +82,7 @@ void FaqController::place()
 
 void FaqController::load()
 {
-    const ScreenLoad screenLoad(this, QStringLiteral("常见问题"));
+    const ScreenLoad screenLoad(*this, "常见问题");
     OtherHttpTool::getFaq(
         screenLoad.done([this](const GetFaqResult& result) {
             m_faqArray = result.faqList.value_or(QList<FaqBO>());

@@ -159,7 +159,7 @@ void SchoolBuildingsController::chooseMode(const Location& place)
 void SchoolBuildingsController::startRoute(const Location& place, Mode mode)
 {
     if (!m_naviManager) return;
-    m_route.emplace(this);
+    m_route.emplace(*this, "路线");
     if (ProgressHUD* overlay = m_route->overlay()) overlay->setLabelText(kBuildingsCalculating);
     // A place without both coordinates has no end point: reading the missing one as 0 would
     // send the user towards the equator or the prime meridian.
@@ -178,7 +178,7 @@ void SchoolBuildingsController::startRoute(const Location& place, Mode mode)
 void SchoolBuildingsController::refuseRoute()
 {
     if (!m_route) return;
-    m_route->fail(kBuildingsRouteFailed);
+    m_route->failureNotice(kBuildingsRouteFailed);
     m_route.reset();
 }
 
@@ -190,7 +190,7 @@ void SchoolBuildingsController::naviManagerOnCalculateRouteSuccess(RouteNavigati
         self->m_naviManager->presentGuidanceView(self->m_naviViewController, true);
     };
     if (m_route) {
-        m_route->succeed(kBuildingsRouteSucceeded, present);
+        m_route->notice(kBuildingsRouteSucceeded, present);
         m_route.reset();
     } else {
         present();

@@ -11,7 +11,7 @@
 #include "foundation/model/SchoolTreeModels.h"
 #include "foundation/ui/BaseSearchController.h"
 #include "foundation/ui/BaseTableViewController.h"
-#include "foundation/ui/ScreenSave.h"
+#include "foundation/ui/ScreenLoad.h"
 #include "platform/maps/RouteGuidanceViewController.h"
 #include "platform/maps/RouteNavigationManager.h"
 #include "platform/speech/SpeechSynthesizer.h"
@@ -82,7 +82,7 @@ private:
     QList<Location> m_allLocationArray;
     QPointer<RouteNavigationManager> m_naviManager;
     QPointer<RouteGuidanceViewController> m_naviViewController;
-    std::optional<ScreenSave> m_route;   // the route being calculated, to its outcome
+    std::optional<ScreenLoad> m_route;   // the route being calculated, to its outcome
     QPointer<BaseSearchController> m_searchController;
     qint64 m_schoolId = 0;
     bool m_running = false;   // from the guidance view presented to its close

@@ -52,7 +52,7 @@ void SchoolNewsDetailViewController::backButtonAboutSelfBar()
 
 void SchoolNewsDetailViewController::getDataTheWebContent()
 {
-    const ScreenLoad load(this, QStringLiteral("新闻内容"));
+    const ScreenLoad load(*this, "新闻内容");
     SchoolNewsServiceTool::shareManagerHttpTool().getNewsArticleContentWithArticleId(
         m_articleId,
         load.done([this](const SchoolNewsArticleContent& content) {

@@ -66,7 +66,7 @@ void SchoolNewsMainViewController::getSchoolNewsColumn()
     cover->setGeometry(0, kNewsCoverTop, view()->width(), qMax(0, view()->height() - kNewsCoverTop));
     cover->show();
     m_cover = cover;
-    const ScreenLoad load(this, QStringLiteral("新闻栏目"), ScreenLoad::Overlay::Own, cover);
+    const ScreenLoad load(*this, "新闻栏目", ScreenLoad::Overlay::Own, cover);
     SchoolNewsServiceTool::shareManagerHttpTool().getNewsColumnsWithSchoolId(
         m_schoolId,
         load.done([this](const SchoolNewsTitleList& columns) {

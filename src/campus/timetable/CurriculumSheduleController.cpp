@@ -76,7 +76,7 @@ void CurriculumSheduleController::viewDidLoad()
     m_isAllCourseFinished = false;
     m_todayOutsideTerm = false;
 
-    const ScreenLoad load(this, QStringLiteral("课程表"));
+    const ScreenLoad load(*this, "课程表");
     const auto& session = WholeUserInfoService::getInstance();
     const auto user = session.curUserInfo();
     const qint64 userId = user ? user->userId.value_or(0) : 0;

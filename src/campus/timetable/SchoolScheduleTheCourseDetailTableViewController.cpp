@@ -83,7 +83,7 @@ void SchoolScheduleTheCourseDetailTableViewController::viewDidLoad()
     m_tableView->show();
     setTheBackButThePage();
 
-    const ScreenLoad load(this, QStringLiteral("上课地点"));
+    const ScreenLoad load(*this, "上课地点");
     const auto user = WholeUserInfoService::getInstance().curUserInfo();
     const qint64 schoolId = user ? user->userSchoolId.value_or(0) : 0;
     // A cached list answers before this returns, so the table is right at its first drawing.

@@ -3,6 +3,7 @@
 // read with the rate, the student number and the credit as texts. Every field is optional; a
 // number sent as text reads as its value, and a text without a number as 0.
 #include "coursesign/reports/CourseSignReportFields.h"
+#include "sign/TchSignModels.h"
 
 // One class's counts in the counselor's care, today's or the term's.
 struct CounselorClassDetail : JsonModel<CounselorClassDetail> {
@@ -44,37 +45,10 @@ struct CounselorHisStuAllCourseList : JsonModel<CounselorHisStuAllCourseList> {
     SA_MODEL(CounselorHisStuAllCourseList)
 };
 
-// One lesson of one student in the term.
-struct CounselorHisCourseTimesDetail : JsonModel<CounselorHisCourseTimesDetail> {
-    std::optional<qint64> academyId;
-    std::optional<QString> beginTime;
-    std::optional<qint64> classId;
-    std::optional<QString> className;
-    std::optional<QString> classroomName;
-    std::optional<QString> courseCredit;
-    std::optional<qint64> courseId;
-    std::optional<QString> academyName;
-    std::optional<QString> courseName;
-    std::optional<qint64> courseType;
-    std::optional<QString> endTime;
-    std::optional<QString> firstSignTime;
-    std::optional<qint64> majorId;
-    std::optional<QString> majorName;
-    std::optional<qint64> signStatus;
-    std::optional<QString> signStatusName;
-    std::optional<QString> stdCd;
-    std::optional<qint64> stdCourseNumId;
-    std::optional<QString> stdCourseNumName;
-    std::optional<qint64> stdId;
-    std::optional<QString> stdName;
-    std::optional<qint64> stdPlanId;
-    std::optional<qint64> tchCourseNumId;
-    std::optional<QString> tchCourseNumName;
-    std::optional<qint64> tchId;
-    std::optional<QString> tchName;
-    std::optional<QString> lastSignTime;
-    SA_MODEL(CounselorHisCourseTimesDetail)
-};
+// One lesson of one student in the term: the teacher's lesson record, read by this reply's rule.
+using CounselorHisCourseTimesDetail = StudentLessonSign<TextWithoutNumber::Zero>;
+template <>
+const QList<ModelField<CounselorHisCourseTimesDetail>>& CounselorHisCourseTimesDetail::fields();
 struct CounselorHisCourseTimesList : JsonModel<CounselorHisCourseTimesList> {
     std::optional<QList<CounselorHisCourseTimesDetail>> stdSignDetailList;
     SA_MODEL(CounselorHisCourseTimesList)

@@ -51,7 +51,7 @@ void CounselorTodayCourseSignStatisticController::viewWillAppear(bool animated)
     // Today's date on every appearance, as the load below brings today's figures: a screen
     // left in the stack across midnight must not show yesterday's date over today's counts.
     setTitle(AppClock::now().toString(QStringLiteral("MM月dd日")));
-    const ScreenLoad load(this, QStringLiteral("班级统计"));
+    const ScreenLoad load(*this, "班级统计");
     const bool sent = Tutor::tutorPersonTodayClassSingInSearchFromServerWithuserId(
         m_curUserId,
         load.done([this](const CounselorClassList& list) {
@@ -123,7 +123,7 @@ void CounselorTodayClassStatisticController::viewDidLoad()
 void CounselorTodayClassStatisticController::viewWillAppear(bool animated)
 {
     BaseTableViewController::viewWillAppear(animated);
-    const ScreenLoad load(this, QStringLiteral("学生统计"));
+    const ScreenLoad load(*this, "学生统计");
     const bool sent = Tutor::tutorTodayCourseSignGetStdSumWithuserId(
         curUserId, classStatistic ? classStatistic->classId : std::nullopt, 9,
         load.done([this](const CounselorCheckStuList& list) {

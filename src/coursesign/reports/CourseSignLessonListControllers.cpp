@@ -78,7 +78,7 @@ QList<int> CourseSignLessonListController::selectArrayIndex() const
 
 void CourseSignLessonListController::initViews()
 {
-    const ScreenLoad load(this, QStringLiteral("课时列表"));
+    const ScreenLoad load(*this, "课时列表");
     // Nothing to show: the toast, then back.
     const ScreenLoad::Failure leave = load.toastThenLeave();
     // A reload after a saved change: the rows stay, nothing picked, still editing.

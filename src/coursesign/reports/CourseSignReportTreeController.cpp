@@ -46,7 +46,7 @@ void CourseSignReportTreeController::viewWillLayoutSubviews()
 void CourseSignReportTreeController::viewWillAppear(bool animated)
 {
     BaseViewController::viewWillAppear(animated);
-    const ScreenLoad load(this, QStringLiteral("统计"));
+    const ScreenLoad load(*this, "统计");
     const bool sent = request(
         load.done([this](const QList<Row>& rows) {
             m_rows = rows;

@@ -135,7 +135,7 @@ void CourseSignTodayOverviewController::load()
     // Titled with the date of the figures it loads: a screen left in the stack across midnight
     // and loaded again must not show yesterday's date over today's counts.
     setTitle(AppClock::now().toString(QStringLiteral("MM月dd日")));
-    const ScreenLoad screenLoad(this, QStringLiteral("今日统计"));
+    const ScreenLoad screenLoad(*this, "今日统计");
     const auto shown = screenLoad.done([this](const Figures& first) {
         initViewsWith(first);
         replyShown();

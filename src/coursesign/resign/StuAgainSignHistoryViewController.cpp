@@ -110,7 +110,7 @@ void StuAgainSignHistoryViewController::chooseTab(bool course)
 // the late reply of the tab left is dropped (the newest tab's load alone counts).
 ScreenLoad StuAgainSignHistoryViewController::tabLoad()
 {
-    ScreenLoad load(this, QStringLiteral("补签记录"), ScreenLoad::Overlay::Own, m_myTableView);
+    ScreenLoad load(*this, "补签记录", ScreenLoad::Overlay::Own, m_myTableView);
     load.newestRunOnly();
     return load;
 }

@@ -118,7 +118,7 @@ void StuAgainSignNowViewController::getTheDataFromHttp()
         return;
     }
     // Appearing again before the replies came asks again: only the newest load counts.
-    ScreenLoad load(this, QStringLiteral("课程补签"));
+    ScreenLoad load(*this, "课程补签");
     load.newestRunOnly();
     AddSignCourseReServiceTool::studentGetCourseSignReqListStdId(
         *student->stdId,
@@ -132,7 +132,7 @@ void StuAgainSignNowViewController::getTheDataFromHttp()
 void StuAgainSignNowViewController::getTheDorData(const ScreenLoad& courses)
 {
     // The second step of the same load: a newer load drops it too.
-    ScreenLoad load(this, QStringLiteral("寝室补签"));
+    ScreenLoad load(*this, "寝室补签");
     load.droppedWhen([courses] { return !courses.isLive(); });
     AddSignDormitoryReServiceTool::studentSignDormitoryListUserId(
         WholeUserInfoService::getInstance().curUserId(),

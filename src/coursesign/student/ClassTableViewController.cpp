@@ -54,7 +54,7 @@ void ClassTableViewController::setTitleViewAlone()
 
 void ClassTableViewController::thePageMBProgressHUDData()
 {
-    const ScreenLoad load(this, QStringLiteral("课程签到详情"));
+    const ScreenLoad load(*this, "课程签到详情");
     m_tableView->setSeparatorStyle(UITableViewCellSeparatorStyle::None);
     SignInSearchByStudnetHttpTool::studentHisClassSignGetStdCourseDetailWithStdId(
         m_stdId, teamId, courseId,

@@ -41,7 +41,7 @@ void DetailTeamTvc::setTitleViewAlone()
 
 void DetailTeamTvc::thePageMBProgressHUDData()
 {
-    const ScreenLoad load(this, QStringLiteral("学期课程"));
+    const ScreenLoad load(*this, "学期课程");
     m_tableView->setSeparatorStyle(UITableViewCellSeparatorStyle::None);
     const auto& student = WholeUserInfoService::getInstance().studentInfo();
     const qint64 stdId = student ? student->stdId.value_or(0) : 0;

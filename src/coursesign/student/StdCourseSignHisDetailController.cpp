@@ -32,7 +32,7 @@ void StdCourseSignHisDetailController::viewDidLoad()
 void StdCourseSignHisDetailController::viewWillAppear(bool animated)
 {
     BaseTableViewController::viewWillAppear(animated);
-    const ScreenLoad load(this, QStringLiteral("课程签到详情"));
+    const ScreenLoad load(*this, "课程签到详情");
     SignInSearchByStudnetHttpTool::studentHisClassSignGetStdCourseDetailWithStdId(
         stdId, curTermId, courseId,
         load.done([this](const StdTeamCourseAllTimesList& list) {

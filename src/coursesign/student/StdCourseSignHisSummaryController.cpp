@@ -22,7 +22,7 @@ void StdCourseSignHisSummaryController::viewDidLoad()
 void StdCourseSignHisSummaryController::viewWillAppear(bool animated)
 {
     BaseTableViewController::viewWillAppear(animated);
-    const ScreenLoad load(this, QStringLiteral("历史统计"));
+    const ScreenLoad load(*this, "历史统计");
     SignInSearchByStudnetHttpTool::studentHisClassSignGetStdCourseSumWithStdId(
         stdId, curTermId,
         load.done([this](const StdTeamCourseList& list) {

@@ -144,7 +144,7 @@ void StdCourseSignMainController::load()
     // An appearance and a pull are runs of one load: the newest run's lessons are what is true
     // now, and one spinner covers the screen however often it starts again. The record rides on
     // the appearance; a run that replaces one whose record has not shown asks for it again.
-    ScreenLoad load(this, QStringLiteral("今日课程"), ScreenLoad::Overlay::Shared);
+    ScreenLoad load(*this, "今日课程", ScreenLoad::Overlay::Shared);
     load.newestRunOnly();
     auto run = std::make_shared<Run>();
     run->withRecord = !m_recordShown;

@@ -170,7 +170,7 @@ void StudentSignMainViewController::getDataWithUserId()
     getTheStuDetailInformation();
     // The opening and every pull are runs of one load: one spinner however often it starts
     // again, and only the newest run's lessons (or failure) say what is true now.
-    ScreenLoad load(this, QStringLiteral("今日课程"), ScreenLoad::Overlay::Shared);
+    ScreenLoad load(*this, "今日课程", ScreenLoad::Overlay::Shared);
     load.newestRunOnly();
     Tool::studentTodayClassSigngetStdSignDetailWithstdId(
         m_stdId,

@@ -19,7 +19,7 @@ void TchHisSectionSummaryController::viewDidLoad()
 void TchHisSectionSummaryController::viewWillAppear(bool animated)
 {
     BaseTableViewController::viewWillAppear(animated);
-    const ScreenLoad load(this, QStringLiteral("课时统计"));
+    const ScreenLoad load(*this, "课时统计");
     SignInSearchByStudnetHttpTool::tchHisGetTchCourseRangeTermNumSumWithTchId(
         joinId, curTermId, courseId, classRangeId,
         load.done([this](const TchCourseRangeTermNumList& list) {

@@ -22,7 +22,7 @@ void TchHisSummaryController::viewDidLoad()
 void TchHisSummaryController::viewWillAppear(bool animated)
 {
     BaseTableViewController::viewWillAppear(animated);
-    const ScreenLoad load(this, QStringLiteral("历史统计"));
+    const ScreenLoad load(*this, "历史统计");
     SignInSearchByStudnetHttpTool::tchHisSignGetTchCourseRangeSumWithTchId(
         joinId, curTermId,
         load.done([this](const TchCourseRangeList& list) {

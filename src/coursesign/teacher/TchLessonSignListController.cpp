@@ -82,7 +82,7 @@ QList<TchLessonSignRow> TchLessonSignListController::selectedStatisticArray() co
     return out;
 }
 
-void TchLessonSignListController::initViews() { loadRecords(ScreenLoad(this, QStringLiteral("签到名单"))); }
+void TchLessonSignListController::initViews() { loadRecords(ScreenLoad(*this, "签到名单")); }
 
 void TchLessonSignListController::received(const QList<TchLessonSignRow>& rows)
 {

@@ -49,7 +49,7 @@ void TchTodaySummaryController::viewWillAppear(bool animated)
     // Today's date on every appearance, as the load below brings today's figures: a screen
     // left in the stack across midnight must not show yesterday's date over today's counts.
     setTitle(AppClock::now().toString(QStringLiteral("MM月dd日")));
-    const ScreenLoad load(this, QStringLiteral("今日统计"));
+    const ScreenLoad load(*this, "今日统计");
     SignInSearchByStudnetHttpTool::tchSearchTodaySignInFromServerWithStdTchId(
         m_joinId,
         load.done([this](const TchCourseSumList& list) {

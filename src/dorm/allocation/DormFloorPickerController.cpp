@@ -16,7 +16,7 @@
 namespace {
 const QString kFloorCell = QStringLiteral("FloorCell");
 // The rooms of a floor, whichever way the floor was chosen: only the newest load counts.
-const QString kRoomsLoad = QStringLiteral("房间");
+const LoadName kRoomsLoad("房间");
 
 // White at 0.4, behind the picker and its rows.
 QColor pickerWhite() { return Palette::faint(Palette::panel()); }
@@ -156,7 +156,7 @@ void DormFloorPickerController::loadShownFloor()
 {
     const QList<DormFloorValue> floors = floorList();
     if (m_floorSelectedIndex < 0 || m_floorSelectedIndex >= floors.size()) return;
-    ScreenLoad load(this, kRoomsLoad);
+    ScreenLoad load(*this, kRoomsLoad);
     load.newestRunOnly();
     const ScreenLoad::Failure failed = roomsFailureEnding(load);
     requestRooms(
@@ -173,7 +173,7 @@ void DormFloorPickerController::chooseFloor(int row)
 {
     const QList<DormFloorValue> floors = floorList();
     if (row < 0 || row >= floors.size()) return;
-    ScreenLoad load(this, kRoomsLoad);
+    ScreenLoad load(*this, kRoomsLoad);
     load.newestRunOnly();
     QPointer<DormFloorPickerController> self(this);
     // The floor shown, its title and its rooms stay; the picker closes once the toast has gone.

@@ -43,7 +43,7 @@ void LeaderDormitoryChooseNewsStuRegisterViewController::viewWillLayoutSubviews(
 
 void LeaderDormitoryChooseNewsStuRegisterViewController::getDataFromSever()
 {
-    const ScreenLoad load(this, QStringLiteral("宿舍楼统计"));
+    const ScreenLoad load(*this, "宿舍楼统计");
     BedAllocationHttpTool::getDormitoryStatistics(
         WholeUserInfoService::getInstance().curUserId(),
         load.done([this](const GetDormitoryStatisticsResult& result) {

@@ -45,7 +45,7 @@ void SelectDormBuildingController::viewWillAppear(bool animated)
     }
     // The entry check runs without an overlay; only the newest appearance's check counts, and
     // the list it opens goes with it.
-    ScreenLoad check(this, QStringLiteral("选宿舍资格"), ScreenLoad::Overlay::None);
+    ScreenLoad check(*this, "选宿舍资格", ScreenLoad::Overlay::None);
     check.newestRunOnly();
     BedAllocationHttpTool::isAllowDormBed(*m_stdId, check.done([this, check] { loadBuildings(check); }),
                                           check.alertThenLeave());
@@ -54,7 +54,7 @@ void SelectDormBuildingController::viewWillAppear(bool animated)
 void SelectDormBuildingController::loadBuildings(const ScreenLoad& check)
 {
     // One spinner however often the screen appears while a list is on its way.
-    ScreenLoad load(this, QStringLiteral("宿舍楼"), ScreenLoad::Overlay::Shared);
+    ScreenLoad load(*this, "宿舍楼", ScreenLoad::Overlay::Shared);
     load.droppedWhen([check] { return !check.isLive(); });
     BedAllocationHttpTool::getDormitoryList(
         *m_stdId,
@@ -108,7 +108,7 @@ void SelectDormBuildingController::didSelectRowAtIndexPath(UITableView* tableVie
 
 void SelectDormBuildingController::gotoMine()
 {
-    const ScreenLoad load(this, QStringLiteral("我的宿舍"));
+    const ScreenLoad load(*this, "我的宿舍");
     if (!m_curUserId) {
         load.failureNotice(kNoBerth);
         return;

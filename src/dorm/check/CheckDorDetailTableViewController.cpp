@@ -27,7 +27,7 @@ void CheckDorDetailTableViewController::viewDidLoad()
     m_tableView = ScreenTable::fill(this, UITableViewStyle::Plain, this, this);
     m_tableView->registerClass<CheckDorDetailTVCCell>(CheckDorDetailTVCCell::kIdentifier);
 
-    const ScreenLoad load(this, QStringLiteral("签到历史"));
+    const ScreenLoad load(*this, "签到历史");
     DormitoryServiceTool::shareSeverManager().studentHisGetStdSignDormitoryHisListWithUserId(
         WholeUserInfoService::getInstance().curUserId(),
         load.done([this](const StdSignDormitoryHisList& list) {

@@ -41,7 +41,7 @@ void CheckStuDormitorySignMainViewController::viewDidLoad()
 
 void CheckStuDormitorySignMainViewController::loadChecks()
 {
-    const ScreenLoad load(this, QStringLiteral("寝室签到"));
+    const ScreenLoad load(*this, "寝室签到");
     DormitoryServiceTool::shareSeverManager().studentTodayGetStdSignDormitoryListWithUserId(
         WholeUserInfoService::getInstance().curUserId(),
         load.done([this](const StdSignDormitoryList& list) {

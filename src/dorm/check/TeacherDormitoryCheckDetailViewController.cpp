@@ -109,7 +109,7 @@ int TeacherDormitoryCheckDetailViewController::clickType() const { return m_stri
 
 void TeacherDormitoryCheckDetailViewController::getTheDataFromDormitorySeverWith(std::function<void()> then)
 {
-    const ScreenLoad load(this, QStringLiteral("签到详情"));
+    const ScreenLoad load(*this, "签到详情");
     DormitoryServiceTool::shareSeverManager().leaderGetSignDormitoryStdListWithUserId(
         WholeUserInfoService::getInstance().curUserId(), rptSignDorId, classId, m_signStatus,
         load.done([this, then](const TeacherSignDorStdList& list) {

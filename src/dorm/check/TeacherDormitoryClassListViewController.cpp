@@ -50,7 +50,7 @@ void TeacherDormitoryClassListViewController::viewWillAppear(bool animated)
 
 void TeacherDormitoryClassListViewController::loadAcademies()
 {
-    const ScreenLoad load(this, QStringLiteral("学院"));
+    const ScreenLoad load(*this, "学院");
     DormitoryServiceTool::shareSeverManager().leaderGetSignDormitoryAcademySumWithUserId(
         WholeUserInfoService::getInstance().curUserId(), rptSignDorId,
         load.done([this](const TeacherSignDorAcademyList& list) {
@@ -68,7 +68,7 @@ void TeacherDormitoryClassListViewController::loadClasses(int row)
     // Each academy's classes are a load of their own: opening another academy keeps what this
     // one's load held back.
     const qint64 orgId = m_fatherArrayData.at(row).orgId.value_or(0);
-    const ScreenLoad load(this, QStringLiteral("学院%1的班级").arg(orgId));
+    const ScreenLoad load(*this, LoadName("学院%1的班级", orgId));
     DormitoryServiceTool::shareSeverManager().leaderGetSignDormitoryClassSumWithUserId(
         WholeUserInfoService::getInstance().curUserId(), rptSignDorId, orgId,
         load.done([this, row](const TeacherSignDorClassList& list) {

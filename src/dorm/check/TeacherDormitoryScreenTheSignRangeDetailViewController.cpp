@@ -43,7 +43,7 @@ void TeacherDormitoryScreenTheSignRangeDetailViewController::viewDidLoad()
 
 void TeacherDormitoryScreenTheSignRangeDetailViewController::loadTree()
 {
-    const ScreenLoad load(this, QStringLiteral("签到范围"));
+    const ScreenLoad load(*this, "签到范围");
     const WholeUserInfoService& me = WholeUserInfoService::getInstance();
     const qint64 schoolId = me.curUserInfo() ? me.curUserInfo()->userSchoolId.value_or(0) : 0;
     CommonCacheService::getInstance().getSchoolTree(

@@ -37,7 +37,7 @@ void TeacherDormitorySearcheResultListShowViewController::viewDidLoad()
 
 void TeacherDormitorySearcheResultListShowViewController::loadTree(std::function<void()> then)
 {
-    const ScreenLoad load(this, QStringLiteral("搜索结果"));
+    const ScreenLoad load(*this, "搜索结果");
     const WholeUserInfoService& me = WholeUserInfoService::getInstance();
     const qint64 schoolId = me.curUserInfo() ? me.curUserInfo()->userSchoolId.value_or(0) : 0;
     CommonCacheService::getInstance().getSchoolTree(

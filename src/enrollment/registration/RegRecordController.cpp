@@ -59,7 +59,7 @@ void RegRecordController::loadRecord()
         return;
     }
     // One overlay, however often the screen appears while a load runs; the latest load answers.
-    ScreenLoad load(this, QStringLiteral("报到记录"), ScreenLoad::Overlay::Shared);
+    ScreenLoad load(*this, "报到记录", ScreenLoad::Overlay::Shared);
     load.newestRunOnly();
     WelcomeNewsHttpTool::getStdRegWholeInfo(
         *m_stdId,

@@ -159,8 +159,8 @@ void WriteEnrollInfoController::viewDidLoad()
     // A session without a student record (staff on this menu): nothing to ask for.
     if (EnrollmentNav::refuseWithoutStudent(this, m_stdId)) return;
     // Three calls under one overlay; any failure ends the load.
-    const ScreenLoad load(this, QStringLiteral("接站信息"));
-    const ScreenLoad::Failure fail = load.toastThenLeave([this] { emit reserveLoaded(false); });
+    const ScreenLoad load(*this, "接站信息");
+    const ScreenLoad::Failure fail = load.toastThenLeave();
     const qint64 stdId = *m_stdId;
     WelcomeNewsHttpTool::isAllowUpdReserveInfo(
         stdId,
@@ -176,7 +176,6 @@ void WriteEnrollInfoController::viewDidLoad()
                         load.done([this](const GetStdReserveInfoResult& result) {
                             m_stdReserveInfo = result.stdReserveInfo.value_or(StdReserveInfo());
                             initView();
-                            emit reserveLoaded(true);
                         }),
                         fail);
                 },

@@ -91,10 +91,6 @@ public:
     void kwz_pickerViewDidSelectRow(WheelPickerView* pickerView, int row, int component) override;
     void kwz_pickerViewChoseClicked(UIButton* button) override;
 
-signals:
-    // The load ended: the form is shown (true) or the failure toast is (false); for tests.
-    void reserveLoaded(bool ok);
-
 private:
     enum class Kind { None, Arrive, Position, Enroll };
     Kind kindOf(WheelPickerView* pickerView) const;

@@ -54,10 +54,11 @@ void AcademyStatisticsPanel::getTheDataWithUserId(qint64 userId, qint64 academyI
     m_userId = userId;
     m_academyId = academyId;
     QPointer<AcademyStatisticsPanel> self(this);
-    const ScreenLoad load = panelLoad(QStringLiteral("专业"));
+    const std::optional<ScreenLoad> load = panelLoad("专业");
+    if (!load) return;
     WelcomeNewsHttpTool::getRegStdMajorSum(
         userId, academyId,
-        load.done([self](const GetRegStdMajorSumResult& result) {
+        load->done([self](const GetRegStdMajorSumResult& result) {
             if (!self) return;   // the panel has gone
             self->m_fatherArrayData = result.regStdMajorSum.value_or(QList<RegStdMajorSum>());
             self->m_arraySecondArray.clear();
@@ -65,14 +66,15 @@ void AcademyStatisticsPanel::getTheDataWithUserId(qint64 userId, qint64 academyI
             self->m_arrayRows.clear();
             self->m_tableView->reloadData();
         }),
-        load.toast());
+        load->toast());
 }
 
-ScreenLoad AcademyStatisticsPanel::panelLoad(const QString& name)
+std::optional<ScreenLoad> AcademyStatisticsPanel::panelLoad(const LoadName& name)
 {
     // Over the panel, for the screen that shows it: a failure shows its text whatever became of
-    // the overlay, once the screen is on top.
-    return ScreenLoad(m_viewController, name, ScreenLoad::Overlay::Own, this);
+    // the overlay, once the screen is on top. No screen set, no load (and nothing asked).
+    if (!m_viewController) return std::nullopt;
+    return ScreenLoad(*m_viewController, name, ScreenLoad::Overlay::Own, this);
 }
 
 int AcademyStatisticsPanel::numberOfSectionsInTableView(UIExpandableTableView*)
@@ -161,16 +163,17 @@ void AcademyStatisticsPanel::didSelectRowAtIndexPath(UIExpandableTableView*, con
     QPointer<AcademyStatisticsPanel> self(this);
     // Each major's classes are a load of their own: a newer look at one major drops nothing
     // that the majors or another major's classes held back.
-    const ScreenLoad load = panelLoad(QStringLiteral("专业%1的班级").arg(majorId));
+    const std::optional<ScreenLoad> load = panelLoad(LoadName("专业%1的班级", majorId));
+    if (!load) return;
     WelcomeNewsHttpTool::getRegStdClassSum(
         m_userId, majorId,
-        load.done([self, row](const GetRegStdClassSumResult& result) {
+        load->done([self, row](const GetRegStdClassSumResult& result) {
             if (!self) return;   // the panel has gone
             self->m_childSecondData = result.regStdClassSum.value_or(QList<RegStdClassSum>());
             if (row < self->m_arraySecondArray.size()) self->m_arraySecondArray[row] = self->m_childSecondData;
             self->m_tableView->refreshData();
         }),
-        load.toast());
+        load->toast());
 }
 
 void AcademyStatisticsPanel::didSelectSubRowAtIndexPath(UIExpandableTableView*, const NSIndexPath& indexPath, int subRow)

@@ -19,15 +19,16 @@
 // and reports the horizontal movement to the screen that slides it (dragMoved/dragEnded); a
 // cancelled touch counts as a release.
 #include "enrollment/staff/RegStatisticsStep.h"
+#include "foundation/ui/ScreenLoad.h"
 #include "platform/ui/UIExpandableTableView.h"
 
 #include <QPointer>
 #include <QWidget>
 #include <functional>
+#include <optional>
 
 class UIViewController;
 class ProgressHUD;
-class ScreenLoad;
 
 class AcademyStatisticsPanel : public QWidget, public UIExpandableTableViewDelegate {
     Q_OBJECT
@@ -87,8 +88,8 @@ protected:
 
 private:
     // The load named `name` (the majors, one major's classes), over the panel, for the screen
-    // that shows it.
-    ScreenLoad panelLoad(const QString& name);
+    // that shows it; none while no screen is set.
+    std::optional<ScreenLoad> panelLoad(const LoadName& name);
     bool onPanel(QObject* watched) const;
 
     Member m_member;

@@ -247,7 +247,8 @@ int StationStatisticChartCell::spliterTop(int sumBottom, int legendBottom) const
 
 // ---- the page ----------------------------------------------------------------------------------
 
-BookingStatisticView::BookingStatisticView(QWidget* parent) : QWidget(parent)
+BookingStatisticView::BookingStatisticView(const LoadName& loadName, QWidget* parent)
+    : QWidget(parent), m_loadName(loadName)
 {
     ViewUtil::setBackgroundColor(this, Palette::background());
 }
@@ -298,9 +299,11 @@ void BookingStatisticView::build()
 
     // The page's load, over the page, for the screen that shows it, named by the page: a
     // failure shows its text whatever became of the overlay, once the screen is on top, and
-    // over the screen when the user has switched to the other page meanwhile.
+    // over the screen when the user has switched to the other page meanwhile. No screen set,
+    // nothing asked.
+    if (!viewController) return;
     QPointer<BookingStatisticView> self(this);
-    const ScreenLoad load(viewController, title, ScreenLoad::Overlay::Own, this);
+    const ScreenLoad load(*viewController, m_loadName, ScreenLoad::Overlay::Own, this);
     const ScreenLoad::Failure failed = load.toast([self] {
         if (self) emit self->loaded(false);
     });

@@ -14,6 +14,7 @@
 #include "enrollment/staff/RegStatisticsRecords.h"
 #include "platform/ui/UITableView.h"
 #include "platform/ui/UITableViewCell.h"
+#include "foundation/ui/ScreenLoad.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -145,7 +146,8 @@ signals:
     void loaded(bool ok);
 
 protected:
-    explicit BookingStatisticView(QWidget* parent = nullptr);
+    // `loadName`: what the page loads, its load's name for the screen.
+    BookingStatisticView(const LoadName& loadName, QWidget* parent);
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
@@ -158,6 +160,7 @@ private:
     void showEmptyText(bool empty);
 
     bool m_built = false;
+    LoadName m_loadName;
     qint64 m_curUserId = 0;
     qint64 m_schoolId = 0;
     UITableView* m_tableView = nullptr;
@@ -208,7 +211,7 @@ private:
 class StationStatisticView : public BookingDaysView<StdArrTime, StationStatisticChartCell> {
     Q_OBJECT
 public:
-    explicit StationStatisticView(QWidget* parent = nullptr) : BookingDaysView(parent) {}
+    explicit StationStatisticView(QWidget* parent = nullptr) : BookingDaysView("接站统计", parent) {}
     const QList<StdArrTime>& stdArrArray() const { return days(); }
 
 protected:
@@ -218,7 +221,7 @@ protected:
 class EnrollStatisticView : public BookingDaysView<StdRegTime, EnrollStatisticChartCell> {
     Q_OBJECT
 public:
-    explicit EnrollStatisticView(QWidget* parent = nullptr) : BookingDaysView(parent) {}
+    explicit EnrollStatisticView(QWidget* parent = nullptr) : BookingDaysView("预约报到统计", parent) {}
     const QList<StdRegTime>& stdRegArray() const { return days(); }
 
 protected:

@@ -72,7 +72,7 @@ void NewStudentListController::loadStudents()
         applyStudents({});
         return;
     }
-    const ScreenLoad load(this, QStringLiteral("新生名单"));
+    const ScreenLoad load(*this, "新生名单");
     WelcomeNewsHttpTool::getRegStdList(
         *majorId, *classId,
         load.done([this](const GetRegStdListResult& result) {

@@ -25,7 +25,7 @@ void NewStudentSearchController::search(const QString& typed)
     tableView()->reloadData();
     // One spinner however often the search key is pressed; only the latest search answers,
     // and what it answers while a student's page stands over the list waits for the list.
-    ScreenLoad load(this, QStringLiteral("搜索结果"), ScreenLoad::Overlay::Shared);
+    ScreenLoad load(*this, "搜索结果", ScreenLoad::Overlay::Shared);
     load.newestRunOnly();
     // Matching is the server's: the text goes as typed, neither trimmed nor checked.
     WelcomeNewsHttpTool::getStdListByIdNumberOrStdCd(

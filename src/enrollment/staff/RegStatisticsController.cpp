@@ -146,7 +146,7 @@ void RegStatisticsController::getDataFromSever()
     const qint64 userId = WholeUserInfoService::getInstance().curUserId();
     const UserInfoPtr me = WholeUserInfoService::getInstance().curUserInfo();
     const qint64 schoolId = me && me->userSchoolId ? *me->userSchoolId : 0;
-    const ScreenLoad totals(this, QStringLiteral("全校统计"));
+    const ScreenLoad totals(*this, "全校统计");
     WelcomeNewsHttpTool::getRegStdSchoolSum(
         userId, schoolId,
         totals.done([this](const GetregStdSchoolSumResult& result) {
@@ -161,7 +161,7 @@ void RegStatisticsController::getDataFromSever()
         }),
         totals.toast([this] { emit totalsLoaded(false); }));
 
-    const ScreenLoad academies(this, QStringLiteral("学院统计"));
+    const ScreenLoad academies(*this, "学院统计");
     WelcomeNewsHttpTool::getRegStdAcademySum(
         userId, schoolId,
         academies.done([this](const GetRegStdAcademySumResult& result) {

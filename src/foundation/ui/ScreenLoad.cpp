@@ -27,18 +27,15 @@ QHash<QString, qint64>& runsOf(UIViewController* screen)
 }
 } // namespace
 
-ScreenLoad::ScreenLoad(UIViewController* screen, const QString& name, Overlay overlay, QWidget* over)
+ScreenLoad::ScreenLoad(UIViewController& screen, const LoadName& name, Overlay overlay, QWidget* over)
 {
-    if (name.isEmpty()) qFatal("ScreenLoad: a load is named by what it loads; this one has no name");
-    m_state->name = name;
-    // Without its screen a load would show nothing, apply nothing and fail silently.
-    if (!screen) qFatal("ScreenLoad \"%s\": made before its screen is set", qUtf8Printable(m_state->name));
-    m_state->screen = screen;
+    m_state->name = name.text();
+    m_state->screen = &screen;
     m_state->overlayKind = overlay;
-    m_state->run = ++runsOf(screen)[m_state->name];
+    m_state->run = ++runsOf(&screen)[m_state->name];
     // What this load's earlier runs held back for the screen would speak over this one.
-    screen->dropHeldBackByLoad(m_state->name);
-    if (!over) over = screen->view();
+    screen.dropHeldBackByLoad(m_state->name);
+    if (!over) over = screen.view();
     m_state->over = over;
     if (overlay == Overlay::Shared) {
         ProgressHUD* up = ProgressHUD::HUDForView(over);

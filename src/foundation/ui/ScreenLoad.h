@@ -14,10 +14,12 @@
 // made again for the screen, wherever in the code it is made (an appearance and a pull to
 // refresh run one load), and loads of other names keep what they held back; a helper that makes
 // several loads names each. There is no load without a name.
-// A load needs its screen and its name: one made without (a screen not set yet, an empty name)
-// stops the program with a message, rather than showing, applying and telling nothing.
+// A load is made with its screen and its name, by their types: the screen is a reference (a
+// screen that may not be set yet is asked first, where it is kept), and the name a LoadName,
+// written in the code and never empty; so a load that would show, apply and tell nothing cannot
+// be written.
 //
-//   const ScreenLoad load(this, QStringLiteral("详情"));            // the overlay shows now
+//   const ScreenLoad load(*this, "详情");                          // the overlay shows now
 //   Tool::getDetail(id, load.done([this](const Detail& d) { fill(d); }), load.toastThenLeave());
 //   Tool::getList(id, load.done([this](const List& l) { show(l); }),
 //                 load.alertThenLeave([this] { emit listLoaded(false); }));   // "确定" goes back
@@ -31,12 +33,35 @@
 #include <QPointer>
 #include <QWidget>
 #include <QString>
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <utility>
 
 class ProgressHUD;
 class UIViewController;
+
+// What a load loads: its name in the screen's queue. Made from a text written in the code ("详情";
+// an empty one does not compile), with a number in it for a load of one of many
+// (LoadName("专业%1的班级", majorId)).
+class LoadName {
+public:
+    // Not explicit: a load is written ScreenLoad(*this, "详情").
+    template <std::size_t N>
+    LoadName(const char (&text)[N]) : m_text(QString::fromUtf8(text, N - 1))
+    {
+        static_assert(N > 1, "a load is named by what it loads");
+    }
+    template <std::size_t N>
+    LoadName(const char (&text)[N], qint64 number) : m_text(QString::fromUtf8(text, N - 1).arg(number))
+    {
+        static_assert(N > 1, "a load is named by what it loads");
+    }
+    const QString& text() const { return m_text; }
+
+private:
+    QString m_text;
+};
 
 class ScreenLoad {
 public:
@@ -52,7 +77,7 @@ public:
 
     // Shows the overlay over `screen`'s view, or over `over` (a part of it that waits for the
     // reply, such as a cover).
-    ScreenLoad(UIViewController* screen, const QString& name, Overlay overlay = Overlay::Own, QWidget* over = nullptr);
+    ScreenLoad(UIViewController& screen, const LoadName& name, Overlay overlay = Overlay::Own, QWidget* over = nullptr);
 
     // A newer load that replaced this one: this load's reply is dropped (its own overlay goes
     // with it; a shared one stays up for the newer load). `replaced` is asked only while the

@@ -18,11 +18,19 @@ ScreenSave::ScreenSave(UIViewController* screen, QWidget* button, QWidget* over)
 void ScreenSave::arrived(bool enableButton, std::function<void()> answer) const
 {
     if (!m_screen) return;
+    if (dropped()) return;
     if (enableButton && m_button) m_button->setEnabled(true);
-    const QPointer<UIViewController> screen = m_screen;
-    ScreenAnswer::whenSeen(m_screen, m_over, QString(), [screen, answer = std::move(answer)] {
-        if (screen) answer();
+    ScreenAnswer::whenSeen(m_screen, m_over, QString(), [save = *this, answer = std::move(answer)] {
+        if (save.m_screen && !save.dropped()) answer();
     });
+}
+
+bool ScreenSave::dropped() const
+{
+    if (isLive()) return false;
+    // Replaced: the newer save answers; this one's overlay has nothing left to wait for.
+    if (m_overlay && m_overlay->mode() == ProgressHUDMode::Indeterminate) m_overlay->hideAnimated(true);
+    return true;
 }
 
 ProgressHUD* ScreenSave::overlay() const { return m_overlay.data(); }

@@ -15,6 +15,8 @@
 //   Tool::remove(id, [save] { tellTheLists(); save.succeed(QStringLiteral("删除成功"), save.leave()); },
 //                save.failed());
 //   Tool::upload(photo, save.finished([this] { showOutcome(); }), save.failedThen(save.leave()));   // read, then away
+//   ScreenSave upload(this);                                       // a newer pick replaces it
+//   upload.droppedWhen([this, pick] { return pick != m_pick; });
 //
 // The functions given run only while the screen is there, so they may use the screen directly.
 #include <QPointer>
@@ -39,6 +41,14 @@ public:
     ScreenSave& buttonBackOnSuccess()
     {
         m_buttonBackOnSuccess = true;
+        return *this;
+    }
+    // A newer save that replaced this one (a new pick of the pictures to upload): this save's
+    // outcome only takes its overlay away, and its functions do not run. `replaced` is asked only
+    // while the screen is there; set it before the outcomes are made (they copy the save).
+    ScreenSave& droppedWhen(std::function<bool()> replaced)
+    {
+        m_replaced = std::move(replaced);
         return *this;
     }
 
@@ -75,14 +85,17 @@ public:
 
     // Closes the screen while it is on top (ScreenLeave's rule), for `then`.
     std::function<void()> leave() const;
-    // The screen is there.
-    bool isLive() const { return !m_screen.isNull(); }
+    // The screen is there and this save has not been replaced.
+    bool isLive() const { return !m_screen.isNull() && !(m_replaced && m_replaced()); }
     ProgressHUD* overlay() const;
 
 private:
     // The outcome came: the button is back (on failure), and `answer` runs once it is seen
     // (ScreenAnswer::whenSeen), while the screen is there.
     void arrived(bool enableButton, std::function<void()> answer) const;
+    // False while the screen is there and the save not replaced; else true, and a replaced
+    // save's spinner goes.
+    bool dropped() const;
     // The overlay to show the outcome's text on.
     ProgressHUD* textOverlay() const;
     // `then`, for a toast's action: it comes after the toast, and the screen may have gone by then.
@@ -92,4 +105,5 @@ private:
     QPointer<QWidget> m_over;   // what the overlay covers
     QPointer<QWidget> m_button;
     bool m_buttonBackOnSuccess = false;
+    std::function<bool()> m_replaced;
 };

@@ -420,7 +420,7 @@ void LoginViewController::login()
         return;
     }
     keyboardHide();
-    m_load.emplace(this, QStringLiteral("登录"));
+    m_load.emplace(*this, "登录");
     const qint64 schoolId = m_schoolArray.at(m_schoolIndex).orgId;
     NSUserDefaultUtil::storeSchoolId(schoolId, account, password);
     NSUserDefaultUtil::removeOSKToken();
@@ -480,7 +480,7 @@ void LoginViewController::bindDeviceAndLogin()
         return;
     }
     // A new run of the log-in: its spinner stays from the binding through the log-in again.
-    m_load.emplace(this, QStringLiteral("登录"));
+    m_load.emplace(*this, "登录");
     const ScreenLoad load = *m_load;
     DeviceInfo device = DeviceInfoUtil::getCurDeviceInfo();
     device.userId = WholeUserInfoService::getInstance().curUserId();

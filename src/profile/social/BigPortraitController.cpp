@@ -44,31 +44,24 @@ void BigPortraitController::uploadPortrait(const QImage& image)
     QPointer<BigPortraitController> self(this);
     const qint64 userId = m_curUserInfo && m_curUserInfo->userId ? *m_curUserInfo->userId
                                                                  : WholeUserInfoService::getInstance().curUserId();
-    const auto told = [self](const QString& text) {
-        if (self) emit self->portraitRunFinished(text);
-    };
     // Whatever went wrong, the user reads one text.
-    const auto failedWith = [save, told](const QString& text) {
-        return [save, told, text](qint64, const QString&) {
-            save.fail(text);
-            told(text);
-        };
+    const auto failedWith = [save](const QString& text) {
+        return [save, text](qint64, const QString&) { save.fail(text); };
     };
     // JPEG bytes, shrunk by the size of the bytes to be sent.
     ImagePipeline::uploadDataAsync(image, ImagePipeline::kDefaultQuality, kShrinkStep,
-                                   [self, save, told, failedWith, userId](const QByteArray& data) {
+                                   [self, save, failedWith, userId](const QByteArray& data) {
         IMHttpTool::uploadUserPotrait(
             userId, data,
-            [self, save, told, failedWith](const UploadPortraitResult& result) {
+            [self, save, failedWith](const UploadPortraitResult& result) {
                 const QString path = result.path;
                 WholeUserInfoService::getInstance().updateMyPortrait(
                     path,
-                    [self, save, told, path] {
+                    [self, save, path] {
                         // Once the toast has gone, while the screen is there.
                         save.succeed(kSaved, [self, path] {
                             self->bigImageView()->setImageWithURL(QUrl(path), UIImage::imageNamed(QStringLiteral("PlaceHolder")));
                         });
-                        told(kSaved);
                     },
                     failedWith(kSaveFailed));
             },

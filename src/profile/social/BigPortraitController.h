@@ -29,10 +29,6 @@ public:
 protected:
     void portraitPicked(const QImage& image) override { uploadPortrait(image); }
 
-signals:
-    // The run of one replacement ended with its toast text (for tests).
-    void portraitRunFinished(const QString& toast);
-
 private:
     UserInfoPtr m_curUserInfo;
 };

@@ -53,14 +53,12 @@ void DistEditViewController::changeHome(qint64 cityCode)
             if (self->m_socialController && self->m_socialController->tableView()) {
                 self->m_socialController->tableView()->reloadData();
             }
-            emit self->saveFinished(true);
         },
         [self](qint64, const QString& message) {
             if (!self) return;
             self->m_saving = false;
             self->pickerWithToolBar()->doneButton()->setEnabled(true);
             AlertUtil::alert(message, self);
-            emit self->saveFinished(false);
         });
 }
 

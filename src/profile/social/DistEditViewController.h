@@ -24,10 +24,6 @@ public:
     void changeHome(qint64 cityCode);
     void cancelAction();
 
-signals:
-    // After a save has answered (for the screen's own waiting and for tests).
-    void saveFinished(bool ok);
-
 protected:
     std::optional<qint64> shownHome() const override;
     void cityChosen(qint64 cityCode) override { changeHome(cityCode); }

@@ -98,7 +98,7 @@ void AgainSignDetailPageViewController::viewWillAppear(bool animated)
 void AgainSignDetailPageViewController::load()
 {
     if (!isViewLoaded() || m_closing) return;
-    const ScreenLoad load(this, QStringLiteral("补签详情"));
+    const ScreenLoad load(*this, "补签详情");
     requestDetail(load.done([this] {
                       if (m_myTableView) m_myTableView->reloadData();
                       if (const std::optional<Decision> waiting = std::exchange(m_waitingDecision, std::nullopt)) {

@@ -75,7 +75,7 @@ struct LoadHarness {
     // Starts a load as a screen does: `failing` picks how its failure ends.
     ScreenLoad start(const QString& failing, ScreenLoad::Overlay overlay = ScreenLoad::Overlay::Own)
     {
-        ScreenLoad load(screen, QStringLiteral("详情"), overlay);
+        ScreenLoad load(*screen, "详情", overlay);
         reply = load.done([this](int value) { applied << value; });
         const auto counted = [this] { ++also; };
         failure = failing == QLatin1String("toast")    ? load.toastThenLeave(counted)
@@ -243,7 +243,7 @@ private slots:
                 h.start(failing);
                 newerReply = h.reply;
             } else {
-                ScreenLoad other(h.screen, QStringLiteral("另一个"));
+                ScreenLoad other(*h.screen, "另一个");
                 newerReply = other.done([&h](int value) { h.applied << value; });
             }
         };
@@ -325,12 +325,12 @@ private slots:
     void loadsAreNamedByWhatTheyLoad()
     {
         LoadHarness h;
-        const auto loadOf = [&h](const QString& name) { return ScreenLoad(h.screen, name); };
-        const ScreenLoad majors = loadOf(QStringLiteral("专业"));
+        const auto loadOf = [&h](const LoadName& name) { return ScreenLoad(*h.screen, name); };
+        const ScreenLoad majors = loadOf("专业");
         const ScreenLoad::Failure majorsFailed = majors.toast();
         const std::function<void()> uncover = h.cover(QStringLiteral("pushed"));
         majorsFailed(500, kMessage);
-        ScreenLoad classes = loadOf(QStringLiteral("专业1的班级"));
+        ScreenLoad classes = loadOf("专业1的班级");
         classes.newestRunOnly();
         const auto classesDone = classes.done([&h](int value) { h.applied << value; });
         uncover();
@@ -340,11 +340,11 @@ private slots:
         QVERIFY(h.overlaysGone());
 
         // The same name again: the older run's held failure is dropped.
-        const ScreenLoad older = loadOf(QStringLiteral("专业"));
+        const ScreenLoad older = loadOf("专业");
         const ScreenLoad::Failure olderFailed = older.toast();
         const std::function<void()> uncoverAgain = h.cover(QStringLiteral("pushed"));
         olderFailed(500, QStringLiteral("旧的失败"));
-        const ScreenLoad newer = loadOf(QStringLiteral("专业"));
+        const ScreenLoad newer = loadOf("专业");
         const auto newerDone = newer.done([&h](int value) { h.applied << value; });
         uncoverAgain();
         QVERIFY(TestSupport::settle());
@@ -369,7 +369,7 @@ private slots:
         auto* page = new QWidget(h.screen->view());
         page->setGeometry(h.screen->view()->rect());
         page->show();
-        const ScreenLoad load(h.screen, QStringLiteral("第一页"), ScreenLoad::Overlay::Own, page);
+        const ScreenLoad load(*h.screen, "第一页", ScreenLoad::Overlay::Own, page);
         const ScreenLoad::Failure failed = load.toast();
         if (overlayTakenAway) ProgressHUD::hideHUDForView(page, false);
         page->hide();   // the other page chosen
@@ -412,7 +412,7 @@ private slots:
         QFETCH(bool, withoutOverlay);
         const QString text = QStringLiteral("当天无记录");
         LoadHarness h;
-        const ScreenLoad load(h.screen, QStringLiteral("记录"), withoutOverlay ? ScreenLoad::Overlay::None : ScreenLoad::Overlay::Own);
+        const ScreenLoad load(*h.screen, "记录", withoutOverlay ? ScreenLoad::Overlay::None : ScreenLoad::Overlay::Own);
         QCOMPARE(LoadHarness::spinners(h.screen->view()), withoutOverlay ? 0 : 1);
         std::function<void()> uncover;
         if (!cover.isEmpty()) uncover = h.cover(cover);
@@ -446,7 +446,7 @@ private slots:
     {
         LoadHarness h;
         int run = 0;
-        ScreenLoad load(h.screen, QStringLiteral("详情"));
+        ScreenLoad load(*h.screen, "详情");
         load.droppedWhen([&run] { return run > 0; });
         const ScreenLoad::Failure failure = load.toastThenLeave();
         h.nav->pushViewController(new UIViewController, false);
@@ -518,7 +518,7 @@ private slots:
         int run = 0;
         const auto startRun = [&] {
             const int mine = ++run;
-            ScreenLoad load(h.screen, QStringLiteral("详情"), overlay);
+            ScreenLoad load(*h.screen, "详情", overlay);
             const auto replaced = [&run, mine] { return mine != run; };
             if (!droppedWhenLast) load.droppedWhen(replaced);
             auto endings = std::make_pair(load.done([&h](int value) { h.applied << value; }), load.toastThenLeave());

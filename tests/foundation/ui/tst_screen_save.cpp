@@ -288,6 +288,47 @@ private slots:
         QVERIFY(!ScreenDriver(&h.window).hasText(kSaveToast) && !ScreenDriver(&h.window).hasText(kSaveServerText));
         QCOMPARE(h.nav->topViewController(), root);
     }
+
+    // A save replaced by a newer one (a new pick of the pictures to upload): its outcome, whichever,
+    // only takes its spinner away; the newer save's overlay and outcome stay the user's.
+    void replacedSaveOnlyEndsItsOverlay_data()
+    {
+        QTest::addColumn<QString>("outcome");
+        QTest::newRow("success") << "success";
+        QTest::newRow("finished") << "finished";
+        QTest::newRow("failure") << "failed";
+        QTest::newRow("failure, then") << "failedThen";
+    }
+    void replacedSaveOnlyEndsItsOverlay()
+    {
+        QFETCH(QString, outcome);
+        SaveHarness h;
+        int pick = 1;
+        int ran = 0;
+        ScreenSave older(h.screen);
+        older.droppedWhen([&pick] { return pick != 1; });
+        QPointer<ProgressHUD> olderOverlay = older.overlay();
+        const auto count = [&ran] { ++ran; };
+        const auto succeeded = older.succeeded(kSaveToast, count);
+        const auto finished = older.finished(count);
+        const auto failed = older.failed(count);
+        const auto failedThen = older.failedThen(count);
+        QVERIFY(older.isLive());
+        pick = 2;
+        const ScreenSave newer(h.screen);
+        QVERIFY(!older.isLive());
+        if (outcome == QLatin1String("success")) succeeded();
+        else if (outcome == QLatin1String("finished")) finished();
+        else if (outcome == QLatin1String("failed")) failed(500, kSaveServerText);
+        else failedThen(500, kSaveServerText);
+        QVERIFY(TestSupport::waitFor([&] { return !olderOverlay || !olderOverlay->isShowing(); }));
+        QVERIFY(TestSupport::settle());
+        QCOMPARE(ran, 0);
+        QVERIFY(!ScreenDriver(&h.window).hasText(kSaveToast) && !ScreenDriver(&h.window).hasText(kSaveServerText));
+        QVERIFY(newer.overlay() && newer.overlay()->isShowing());
+        newer.fail(kSaveServerText);
+        QVERIFY(TestSupport::waitFor([&] { return h.overlayShows(kSaveServerText); }));
+    }
 };
 
 QTEST_MAIN(TstScreenSave)
