@@ -7,6 +7,7 @@
 #include "contacts/SearchPersonResultWithBarController.h"
 #include "contacts/SearchQueries.h"
 #include "foundation/ui/Palette.h"
+#include "foundation/ui/ScreenAnswer.h"
 #include "foundation/ui/ScreenLoad.h"
 #include "foundation/ui/ViewUtil.h"
 #include "foundation/ui/ViewsWithObj.h"
@@ -224,14 +225,21 @@ void SearchGroupView::searchGroupByType(QWidget* tile)
     if (!tagged || !screen) return;
     const GroupQueryParam param = SearchQueries::groupTypeQuery(tagged->extra().toLongLong());
     // As the condition search: what the search answers while a page stands over the find screen
-    // waits for the user to come back to it.
-    const ScreenLoad load(*screen, "分类搜索群组");
-    const auto found = load.done([screen, param](const QList<BaseGroupInfo>& rows) {
-        auto* list = new SearchGroupResultController();
-        list->setSearchResult(rows);
-        list->setParam(param);
-        list->setTitle(SearchQueries::kResultTitle);
-        pushFrom(screen, list);
+    // waits for the user to come back to it, the groups found as well as nothing found or a
+    // refusal (the one rule of every outcome, ScreenAnswer): a push made while covered would be
+    // refused, and the result lost.
+    const LoadName name("分类搜索群组");
+    const ScreenLoad load(*screen, name);
+    const auto found = load.done([screen, param, name](const QList<BaseGroupInfo>& rows) {
+        const QPointer<UIViewController> from(screen);
+        ScreenAnswer::whenSeen(screen, nullptr, name.text(), [from, param, rows] {
+            if (!from) return;
+            auto* list = new SearchGroupResultController();
+            list->setSearchResult(rows);
+            list->setParam(param);
+            list->setTitle(SearchQueries::kResultTitle);
+            pushFrom(from, list);
+        });
     });
     IMHttpTool::searchGroupWithPara(
         param, 1, kFirstPageSize,

@@ -19,8 +19,7 @@ LeaderCheckAskLeaveTableViewCell::getExamineStateWithState(const std::optional<q
 
 QString LeaderCheckAskLeaveTableViewCell::spanText(const LeaderAskLeaveCheckDetail& row)
 {
-    return QStringLiteral("%1-%2").arg(LeaveDisplay::dateWithHalfDay(row.beginTime, LeaveDisplay::kSlashedDate),
-                                       LeaveDisplay::dateWithHalfDay(row.endTime, LeaveDisplay::kSlashedDate));
+    return LeaveDisplay::spanText(row.beginTime, row.endTime, LeaveDisplay::kSlashedDate);
 }
 
 QString LeaderCheckAskLeaveTableViewCell::reasonText(const LeaderAskLeaveCheckDetail& row)

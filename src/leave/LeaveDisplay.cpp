@@ -8,13 +8,23 @@
 
 namespace LeaveDisplay {
 
-QString dateWithHalfDay(const std::optional<QString>& time, const QString& datePattern)
+QString spanEndText(const std::optional<QString>& time, const QString& datePattern, SpanEnd end)
 {
     const QDateTime t = ServerTime::read(time);
     if (!t.isValid()) {
         return {};
     }
-    return t.toString(datePattern) + (t.time().hour() < 12 ? QStringLiteral("上午") : QStringLiteral("下午"));
+    // The line between the halves: the form's 12:30:00, which ends a morning and begins an afternoon.
+    static const QTime kHalfDayLine(12, 30);
+    const bool morning = end == SpanEnd::Begin ? t.time() < kHalfDayLine : t.time() <= kHalfDayLine;
+    return t.toString(datePattern) + (morning ? QStringLiteral("上午") : QStringLiteral("下午"));
+}
+
+QString spanText(const std::optional<QString>& beginTime, const std::optional<QString>& endTime,
+                 const QString& datePattern)
+{
+    return QStringLiteral("%1-%2").arg(spanEndText(beginTime, datePattern, SpanEnd::Begin),
+                                       spanEndText(endTime, datePattern, SpanEnd::End));
 }
 
 QString stateText(const std::optional<qint64>& leaveStatusId)

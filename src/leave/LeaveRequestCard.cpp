@@ -41,8 +41,7 @@ LeaveRequestCardCell::LeaveRequestCardCell(const LeaveRequestCardLook& look, UIT
 
 QString LeaveRequestCardCell::spanText(const StudentAskLeaveApplicationDetail& model, const QString& dateFormat)
 {
-    return QStringLiteral("%1-%2").arg(LeaveDisplay::dateWithHalfDay(model.beginTime, dateFormat),
-                                       LeaveDisplay::dateWithHalfDay(model.endTime, dateFormat));
+    return LeaveDisplay::spanText(model.beginTime, model.endTime, dateFormat);
 }
 
 void LeaveRequestCardCell::setModelOnCell(const StudentAskLeaveApplicationDetail& model)

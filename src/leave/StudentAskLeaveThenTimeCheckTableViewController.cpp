@@ -80,8 +80,8 @@ UITableViewCell* StudentAskLeaveThenTimeCheckTableViewController::cellForRowAtIn
     auto* cell = tableView->dequeueReusableCell<StudentThenAskPageCheckTableViewCell>(kListCell, indexPath);
     const StudentAskLeaveCheckDetail& row = m_arrayDataList.at(indexPath.row);
     cell->kindStr = row.leaveTypeName.value_or(QString());
-    cell->beginTiemStr = LeaveDisplay::dateWithHalfDay(row.beginTime, LeaveDisplay::kChineseDate);
-    cell->endTiemStr = LeaveDisplay::dateWithHalfDay(row.endTime, LeaveDisplay::kChineseDate);
+    cell->beginTiemStr = LeaveDisplay::spanEndText(row.beginTime, LeaveDisplay::kChineseDate, LeaveDisplay::SpanEnd::Begin);
+    cell->endTiemStr = LeaveDisplay::spanEndText(row.endTime, LeaveDisplay::kChineseDate, LeaveDisplay::SpanEnd::End);
     cell->stateStr = row.leaveStatusId ? QString::number(*row.leaveStatusId) : QString();
     cell->getValueOutOfStudentThenAskPageCheckTableViewCell();
     return cell;

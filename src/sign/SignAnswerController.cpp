@@ -2,6 +2,7 @@
 
 #include "foundation/media/FacePhotoStore.h"
 #include "foundation/ui/AlertUtil.h"
+#include "foundation/ui/ScreenAnswer.h"
 #include "foundation/ui/ScreenSave.h"
 #include "foundation/ui/quiz/FacePhotoFlow.h"
 #include "platform/ui/ProgressHUD.h"
@@ -15,6 +16,11 @@
 #include <QPointer>
 
 #include <utility>
+
+namespace {
+// The set's load in the screen's queue.
+const QString kQuestionsLoad = QStringLiteral("签到题目");
+} // namespace
 
 SignAnswerController::SignAnswerController(QObject* parent) : SignQuizPagerController(parent) {}
 
@@ -38,6 +44,9 @@ void SignAnswerController::viewWillAppear(bool animated)
 {
     SignQuizPagerController::viewWillAppear(animated);
     if (!startsAnewOnAppearance()) return;
+    // A new run of the set: what an older run's refusal held back (the screen covered as it
+    // came) would speak over it.
+    dropHeldBackByLoad(kQuestionsLoad);
     QPointer<SignAnswerController> self(this);
     fetchFaceParameter([self] {
         // A screen the user has left (popped while the parameter was on its way, and not yet
@@ -73,13 +82,24 @@ void SignAnswerController::loadQuestions()
                 self->m_heldSetFailure = message;
                 return;
             }
-            if (self->questionsFailureToasts()) {
-                if (hud) hud->showFailure(message, back);
-                else back();
-                return;
-            }
-            if (hud) hud->hideAnimated(true);
-            AlertUtil::alert(message, self, back);
+            // Told by the rule every outcome follows (ScreenAnswer): at once where the student
+            // looks, or, under a screen pushed over this one or the ended session's alert, once
+            // that has gone (overlay and all); nothing once the screen has left.
+            ScreenAnswer::whenSeen(
+                self, nullptr, kQuestionsLoad,
+                [self, hud, message, back] {
+                    if (!self) return;
+                    if (self->questionsFailureToasts()) {
+                        ScreenAnswer::overlayForText(hud, self->view(), self)
+                            ->showFailure(message, ScreenAnswer::afterToast(self, back));
+                        return;
+                    }
+                    if (hud) hud->hideAnimated(true);
+                    AlertUtil::alert(message, self, back);
+                },
+                [hud] {
+                    if (hud) hud->hideAnimated(true);
+                });
         });
 }
 

@@ -1,7 +1,7 @@
 // The FAQ driven as a user would against the development server (and scripted replies): the
 // numbered questions, a malformed or empty reply, a question's answer with its opaque bar, and
-// the customer-service icon, also after a failed load, clear of every chevron; the me tab's road to it all through the
-// app's router. Screenshots of the list and the answer when SCREENSHOT_DIR is set.
+// the customer-service icon, also after a failed load, floating over the list that fills the
+// view and scrolls every chevron clear of it; the me tab's road to it all through the app's router. Screenshots of the list and the answer when SCREENSHOT_DIR is set.
 #include "support/HeldFailure.h"
 #include "support/TextLook.h"
 #include "support/ScreenDriver.h"
@@ -285,9 +285,11 @@ private slots:
         QTest::newRow("at rest as it opens") << false;
         QTest::newRow("scrolled to its end") << true;
     }
-    // Wherever the list rests, as it opens or scrolled to its end, every chevron in view shows
-    // as its row draws it, on the painted screen: the customer-service icon covers none. At
-    // its end the last question shows, and a tap on its chevron opens it, not the conversation.
+    // The list fills the view and the icon floats over it. At rest every question that fits in
+    // the view shows, the twelfth too, and every chevron the icon leaves free shows as its row
+    // draws it, on the painted screen. Scrolled to its end, the list brings its last row clear
+    // of the icon: no chevron in view lies under it, the last question shows, and a tap on its
+    // chevron opens it, not the conversation.
     void chevronsShowClearOfTheIcon()
     {
         QFETCH(bool, scrolled);
@@ -296,9 +298,25 @@ private slots:
         QVERIFY(TestSupport::waitFor([list] { return list->faqArray().size() == 12; }));
         QVERIFY(settled());
         UITableView* table = list->questionTableView();
+        QWidget* screen = list->view();
+        QCOMPARE(table->geometry(), screen->rect());
+        const QRect icon = list->contactCustomServiceImageView()->geometry();
         if (scrolled) {
             ui.scrollUp(table, 2000);
             QVERIFY(TestSupport::settle());
+        } else {
+            // Every row whose whole height lies in the view at rest is shown.
+            QCOMPARE(table->contentOffset().y(), table->minContentOffset().y());
+            int fit = 0;
+            for (int i = 0; i < 12; ++i) {
+                const NSIndexPath path = NSIndexPath::indexPathForRow(i, 0);
+                const QRectF row = table->rectForRowAtIndexPath(path);
+                if (row.bottom() - table->contentOffset().y() > table->height()) break;
+                ++fit;
+                UITableViewCell* cell = table->cellForRowAtIndexPath(path);
+                QVERIFY2(cell && table->visibleCells().contains(cell), qPrintable(QStringLiteral("row %1 not shown").arg(i + 1)));
+            }
+            QCOMPARE(fit, 12);
         }
         const auto chevronOf = [](UITableViewCell* cell) -> QWidget* {
             QWidget* chevron = nullptr;
@@ -307,7 +325,6 @@ private slots:
                     chevron = child;
             return chevron;
         };
-        QWidget* screen = list->view();
         const QImage painted = screen->grab().toImage();
         int shown = 0;
         for (UITableViewCell* cell : table->visibleCells()) {
@@ -315,6 +332,11 @@ private slots:
             QVERIFY(chevron);
             const QRect inScreen = QRect(chevron->mapTo(screen, QPoint()), chevron->size()).intersected(table->geometry());
             if (inScreen.isEmpty()) continue;
+            // At rest the icon may float over a chevron near the list's end: the list scrolls it
+            // clear (the case scrolled to its end).
+            if (!scrolled && inScreen.intersects(icon)) continue;
+            QVERIFY2(!inScreen.intersects(icon), qPrintable(QStringLiteral("row %1's chevron under the icon")
+                                                                .arg(table->indexPathForCell(cell)->row + 1)));
             const QImage own = cell->grab().toImage();
             const QPoint cellAt = cell->mapTo(screen, QPoint());
             for (int y = inScreen.top(); y <= inScreen.bottom(); ++y)

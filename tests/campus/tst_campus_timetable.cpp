@@ -34,6 +34,7 @@
 #include "session/service/WholeUserInfoService.h"
 
 #include <QJsonArray>
+#include <QSet>
 
 #include <memory>
 
@@ -66,6 +67,27 @@ QJsonArray ttSmallTerm()
 }
 
 QColor ttFill(const QWidget* w) { return w->palette().color(QPalette::Window); }
+
+// Two lesson blocks that touch (one after the other on a day, or side by side on two days) in
+// one colour, named; empty when none.
+QString ttTouchingAlike(const CurriculumSheduleController* screen)
+{
+    const auto lessonAt = [screen](int day, int pair) -> LabelWithObj* {
+        LabelWithObj* cell = screen->courseCell(day, pair);
+        return cell && !cell->text().isEmpty() ? cell : nullptr;
+    };
+    for (int day = 0; day < 7; ++day) {
+        for (int pair = 0; pair < 5; ++pair) {
+            LabelWithObj* cell = lessonAt(day, pair);
+            if (!cell) continue;
+            for (LabelWithObj* next : {lessonAt(day, pair + 1), lessonAt(day + 1, pair)}) {
+                if (next && ttFill(next) == ttFill(cell))
+                    return QStringLiteral("%1 and %2 both %3").arg(cell->text(), next->text(), ttFill(cell).name());
+            }
+        }
+    }
+    return {};
+}
 } // namespace
 
 class TstCampusTimetable : public QObject {
@@ -326,6 +348,41 @@ private slots:
         QVERIFY(!screen->centerItemView()->isVisible());
     }
 
+    // Lessons one after the other on a day, or side by side, never wear one colour (they would
+    // read as one block), however often the week is shown; the colours are still drawn at
+    // random, anew at each showing.
+    void touchingLessonsNeverShareAColour()
+    {
+        AppClock::setOverride(QDateTime(QDate(2026, 9, 8), QTime(9, 0)));   // a Tuesday of week 1
+        QJsonArray full{ttLesson(1, 1, 1, QStringLiteral("课0"), QStringLiteral("101"), QStringLiteral("2026-09-07 08:00:00"))};
+        for (int day = 1; day <= 7; ++day)
+            for (int pair = 1; pair <= 5; ++pair)
+                if (day > 1 || pair > 1) full.append(ttLesson(1, day, pair, QStringLiteral("课%1").arg(day * 10 + pair), QStringLiteral("101")));
+        scriptTerm(full);
+        ScreenDriver ui;
+        CurriculumSheduleController* screen = openTimetable(ui);
+        QVERIFY(screen);
+        QCOMPARE(screen->weekCount(), 1);
+        QSet<QRgb> firstCellWore;
+        for (int shown = 0; shown < 20; ++shown) {
+            if (shown > 0) {
+                // The week chosen again in the chooser draws its colours anew.
+                QVERIFY(ui.tap(screen->titleButton()));
+                QVERIFY(TestSupport::waitFor([screen] { return screen->selectWeekTableView()->height() > 0; }));
+                QVERIFY(ui.tapText(QStringLiteral("第1周(当前周)")));
+                QVERIFY(TestSupport::waitFor([screen] { return screen->selectWeekTableView()->height() == 0; }));
+            }
+            const QString alike = ttTouchingAlike(screen);
+            QVERIFY2(alike.isEmpty(), qPrintable(QStringLiteral("showing %1: %2").arg(shown + 1).arg(alike)));
+            for (int day = 0; day < 7; ++day)
+                for (int pair = 0; pair < 5; ++pair)
+                    QVERIFY(CurriculumSheduleController::flatColorArray().contains(ttFill(screen->courseCell(day, pair))));
+            firstCellWore.insert(ttFill(screen->courseCell(0, 0)).rgb());
+        }
+        QVERIFY2(firstCellWore.size() >= 3, "the colours are no longer drawn at random");
+        ui.screenshot(QStringLiteral("campus_timetable_full_week"));
+    }
+
     void emptyOrFailedLoadsRemoveTheWeekButton_data()
     {
         QTest::addColumn<int>("kind");   // 0 empty list, 1 missing list, 2 only bad lessons, 3 failure
@@ -528,6 +585,9 @@ private slots:
                 QVERIFY2(cell->text() == expected, qPrintable(QStringLiteral("day %1 pair %2: %3, not %4").arg(day).arg(pair).arg(cell->text(), expected)));
             }
         }
+        // Lessons one after the other (大学物理 and 程序设计基础 of the start's day) wear two colours.
+        const QString alike = ttTouchingAlike(screen);
+        QVERIFY2(alike.isEmpty(), qPrintable(alike));
         ui.screenshot(QStringLiteral("campus_timetable_demo_week_%1").arg(now.toString(QStringLiteral("ddd_HHmm"))));
         // A lesson's detail names the building (the lesson's place) and the room once each.
         QVERIFY(ui.tap(screen->courseCell(demoDay, 0)));

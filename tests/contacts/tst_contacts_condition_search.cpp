@@ -221,22 +221,26 @@ private slots:
     }
 
     // What a search answers while a page stands over its screen waits for the user to come
-    // back: nothing found, or the server's refusal, shows then, never under the page unseen.
-    // The condition form, and a category tile of the find screen.
+    // back: nothing found, or the server's refusal, shows then, never under the page unseen, and
+    // what it found opens then, never dropped. The condition form, and a category tile of the
+    // find screen.
     void searchAnswerWaitsForItsScreen_data()
     {
         QTest::addColumn<bool>("byCategory");
-        QTest::addColumn<bool>("refused");
+        QTest::addColumn<QString>("answer");   // "nothing", "refused", "found"
         for (const bool byCategory : {false, true}) {
             const char* search = byCategory ? "category" : "condition";
-            QTest::newRow(qPrintable(QStringLiteral("%1, nothing found").arg(search))) << byCategory << false;
-            QTest::newRow(qPrintable(QStringLiteral("%1, refused").arg(search))) << byCategory << true;
+            QTest::newRow(qPrintable(QStringLiteral("%1, nothing found").arg(search))) << byCategory << "nothing";
+            QTest::newRow(qPrintable(QStringLiteral("%1, refused").arg(search))) << byCategory << "refused";
         }
+        QTest::newRow("category, found") << true << "found";
     }
     void searchAnswerWaitsForItsScreen()
     {
         QFETCH(bool, byCategory);
-        QFETCH(bool, refused);
+        QFETCH(QString, answer);
+        const bool refused = answer == QLatin1String("refused");
+        const bool found = answer == QLatin1String("found");
         const QString path = byCategory ? kGroupPage : kPersonPage;
         const QString text = refused ? QStringLiteral("搜索服务繁忙") : SearchQueries::kNothingFound;
         auto gate = std::make_shared<DevReplyGate>();
@@ -255,7 +259,8 @@ private slots:
         if (byCategory) {
             QVERIFY(ui.tap(find->searchGroupBtn()));
             QVERIFY(ui.waitForText(QStringLiteral("热门分类")));
-            QVERIFY(ui.tap(find->searchGroupView()->tileForType(12)));   // a type without groups
+            // Type 12 has no groups; type 3 has.
+            QVERIFY(ui.tap(find->searchGroupView()->tileForType(found ? 3 : 12)));
         } else {
             QVERIFY(ui.tap(ui.findCell(QStringLiteral("按条件查找小伙伴"))));
             auto* form = waitTop<SearchPersonByTypeController>();
@@ -272,10 +277,20 @@ private slots:
         gate->open();
         QVERIFY(TestSupport::repliesHandled());
         QVERIFY(TestSupport::settle());
-        // Nothing played under the page: the screen still holds its spinner, not the text.
+        // Nothing played under the page: the screen still holds its spinner, not the text, and
+        // nothing was pushed under it.
         for (ProgressHUD* hud : screen->view()->findChildren<ProgressHUD*>())
             QVERIFY(!(hud->isShowing() && hud->labelText() == text));
+        QVERIFY(nav()->topViewController() == screen);
         page->dismissViewControllerAnimated(false);
+        if (found) {
+            auto* list = waitTop<SearchGroupResultController>();
+            QVERIFY(list);
+            QCOMPARE(list->title(), QStringLiteral("查找结果"));
+            QCOMPARE(list->searchResult().size(), 10);
+            QVERIFY(ui.waitForText(QStringLiteral("摄影爱好者协会")));
+            return;
+        }
         QVERIFY(ui.waitForText(text));
         QVERIFY(nav()->topViewController() == screen);
         QVERIFY(ui.waitForTextGone(text));

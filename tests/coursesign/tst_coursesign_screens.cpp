@@ -4,6 +4,7 @@
 // call), the answering screen (countdown, outcomes, where the stack lands, the photo roads, an
 // oversized photo shrunk and uploaded, a fresh set on reappearance), the trial sign from its
 // place step to "上传照片成功", and the simulated quiz. The countdown runs on the manual clock.
+#include "support/EndedSession.h"
 #include "support/OrientationSamples.h"
 #include "support/ScreenDriver.h"
 #include "support/ScreenStack.h"
@@ -485,6 +486,55 @@ private slots:
         QVERIFY(ScreenDriver(window.get()).waitForText(QStringLiteral("无权操作他人的签到")));
         QVERIFY(landsOn(list));
         QVERIFY(world->plan(CourseSignWorld::kOtherStudentPlan).value("firstSignTime").isUndefined());
+    }
+
+    // A refused set is told when the student can read it, as every outcome is: not under the
+    // ended session's alert (whose "确定" leads to the log-in, and nothing of the quiz follows
+    // it), not under a screen pushed over the quiz (back on the quiz, its set is asked again and
+    // the refusal shows, then the list).
+    void answeringRefusedSetWaitsToBeSeen_data()
+    {
+        QTest::addColumn<bool>("sessionEnds");
+        QTest::newRow("a session ended over the loading set") << true;
+        QTest::newRow("a screen pushed over the loading set") << false;
+    }
+    void answeringRefusedSetWaitsToBeSeen()
+    {
+        QFETCH(bool, sessionEnds);
+        const QString refusal = QStringLiteral("无权操作他人的签到");
+        auto gate = std::make_shared<DevReplyGate>();
+        const DevServer::Handler served = server.handler(kQuestions);
+        QVERIFY(served);
+        server.setHandler(kQuestions, [gate, served](const DevRequest& request) {
+            DevReply reply = served(request);
+            reply.gate = gate;
+            return reply;
+        });
+        QPointer<StdCourseSignAnswerViewController> s = new StdCourseSignAnswerViewController;
+        s->stdPlanId = CourseSignWorld::kOtherStudentPlan;
+        s->signType = QStringLiteral("1");
+        openAnswering(s);
+        EndedSession ended(window.get());
+        QVERIFY(TestSupport::waitFor([&] { return server.requestCount(kQuestions) == 1; }));
+        ScreenDriver ui(window.get());
+        const qsizetype stack = nav->viewControllers().size();
+        if (sessionEnds) QVERIFY(ended.raise(ui));
+        else nav->pushViewController(new UIViewController, false);
+        gate->open();
+        QVERIFY(TestSupport::repliesHandled());
+        QVERIFY(TestSupport::settle());
+        QVERIFY2(!EndedSession::overlayShows(s, refusal), "the refusal shows where nobody reads it");
+        QVERIFY(!ui.hasText(refusal));
+        QCOMPARE(nav->viewControllers().size(), sessionEnds ? stack : stack + 1);   // nothing went back under it
+        if (sessionEnds) {
+            QVERIFY(ended.confirm(ui));
+            QVERIFY(!EndedSession::overlayShows(s, refusal));
+            QVERIFY(!ui.hasText(refusal));
+            return;
+        }
+        nav->popViewControllerAnimated(false);
+        QVERIFY(ui.waitForText(refusal));
+        QVERIFY(landsOn(list));
     }
 
     // Coming back (a screen closed over it) fetches a fresh set, answered without a new

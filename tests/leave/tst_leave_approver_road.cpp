@@ -142,6 +142,64 @@ private slots:
         QCOMPARE(first->workStateL()->text(), QStringLiteral("通过"));
     }
 
+    // A leave of 12/16上午-12/17上午, as the form sends it (the morning ends at 12:30:00), reads
+    // as it was asked on every screen that shows its span: the student's list and detail, the
+    // counselor's list and detail (opened from the notice that counts it as one and a half days).
+    void aMorningsEndReadsAsTheMorningOnEveryScreen()
+    {
+        notices.clear();
+        as(kStudent);
+        bool filed = false;
+        SchoolAskLeaveServiceTool::shareSeverManager().saveStuAskLeaveWithStdId(
+            kStdId, LeaveWorld::kTermId, 1, "2026-12-16 00:00:00", "2026-12-17 12:30:00", QStringLiteral("陪家人看病"),
+            std::nullopt, [&] { filed = true; }, [](qint64, const QString& m) { QFAIL(qPrintable(m)); });
+        QVERIFY(TestSupport::waitFor([&] { return filed; }));
+        const qint64 leaveId = world->requests().last().leaveId;
+        QVERIFY(TestSupport::waitFor([&] { return !noticesTo(kCounselor, "QV:LeaveRequestMsg").isEmpty(); }));
+        QCOMPARE(noticesTo(kCounselor, "QV:LeaveRequestMsg").last().body.value("leaveApplication").toObject()
+                     .value("leaveDays").toDouble(), 1.5);
+
+        // The student's list: its newest row, begin and end each with its half day.
+        auto* mine = new StudentAskLeaveThenTimeCheckTableViewController;
+        mine->setUserId(kStudent);
+        mine->setTermId(LeaveWorld::kTermId);
+        ScreenDriver ui = show(mine);
+        QVERIFY(TestSupport::waitFor([&] { return !mine->arrayDataList().isEmpty(); }));
+        QCOMPARE(mine->arrayDataList().first().leaveId, std::optional<qint64>(leaveId));
+        QVERIFY(ui.waitForText(QStringLiteral("2026年12月16日上午")));
+        QVERIFY(ui.hasText(QStringLiteral("2026年12月17日上午")));
+        QVERIFY(!ui.hasText(QStringLiteral("2026年12月17日下午")));
+        ui.screenshot(QStringLiteral("leave_span_student_list"));
+        // Its detail.
+        UITableViewCell* row = mine->tableView()->cellForRowAtIndexPath(NSIndexPath::indexPathForRow(0, 0));
+        QVERIFY(row && ui.tap(row));
+        QVERIFY(settled());
+        auto* own = top<StuAskDetailThenTimeViewController>();
+        QVERIFY(own);
+        QCOMPARE(own->leaveId(), leaveId);
+        QVERIFY(ui.waitForText(QStringLiteral("2026/12/16上午-2026/12/17上午")));
+        ui.screenshot(QStringLiteral("leave_span_student_detail"));
+        cleanup();
+
+        // The counselor's list and, from its row, the detail.
+        as(kCounselor);
+        auto* list = openLists(ui, kCounselor);
+        QVERIFY(list);
+        QVERIFY(ui.tapText(QStringLiteral("未处理")));
+        QVERIFY(TestSupport::waitFor([&] { return !list->rowsOf(Tab::Waiting).isEmpty(); }));
+        QCOMPARE(list->rowsOf(Tab::Waiting).first().leaveId, std::optional<qint64>(leaveId));
+        QVERIFY(ui.waitForText(QStringLiteral("2026/12/16上午-2026/12/17上午")));
+        ui.screenshot(QStringLiteral("leave_span_approver_list"));
+        UITableViewCell* cell = list->tableOf(Tab::Waiting)->cellForRowAtIndexPath(NSIndexPath::indexPathForRow(0, 0));
+        QVERIFY(cell && ui.tap(cell));
+        QVERIFY(settled());
+        auto* detail = top<LeaderCheckStuAskLeaveDetailViewController>();
+        QVERIFY(detail);
+        QCOMPARE(detail->leaveId(), leaveId);
+        QVERIFY(ui.waitForText(QStringLiteral("2026年12月16日上午-2026年12月17日上午")));
+        ui.screenshot(QStringLiteral("leave_span_approver_detail"));
+    }
+
     // The leave world's notices, tapped in the chat's leave conversation, open the screens they
     // name through the app's router: the counselor's request card the detail that offers "处理",
     // and after the decision the student's card the student's own detail.

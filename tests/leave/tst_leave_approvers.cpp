@@ -29,10 +29,10 @@ private slots:
         QTest::newRow("pending without a deal state")
             << TestSupport::obj(R"({"leaveStatusId":1,"leaveTypeName":"病假",
                 "beginTime":"2016-06-01 00:00:00","endTime":"2016-06-01 12:30:00"})")
-            << "待处理" << light << "2016/06/01上午-2016/06/01下午" << "请假事由: 病假";
+            << "待处理" << light << "2016/06/01上午-2016/06/01上午" << "请假事由: 病假";
         QTest::newRow("agreed") << TestSupport::obj(R"({"leaveStatusId":2,"dealStatusId":2,"leaveTypeName":"事假",
                 "beginTime":"2016-06-01 11:59:59","endTime":"2016-06-02 12:00:00"})")
-                                << "通过" << Palette::theme() << "2016/06/01上午-2016/06/02下午" << "请假事由: 事假";
+                                << "通过" << Palette::theme() << "2016/06/01上午-2016/06/02上午" << "请假事由: 事假";
         QTest::newRow("refused in pure red") << TestSupport::obj(R"({"leaveStatusId":3,"leaveTypeName":"事假",
                 "beginTime":"2016-06-01 08:00:00","endTime":"2016-06-01 18:00:00"})")
                                              << "拒绝" << QColor(Qt::red) << "2016/06/01上午-2016/06/01下午"

@@ -397,7 +397,8 @@ private slots:
             detail->myTableView()->cellForRowAtIndexPath(NSIndexPath::indexPathForRow(0, 0)));
         QVERIFY(cell);
         QCOMPARE(cell->askLeaveCollectionView()->numberOfItemsInSection(0), 2);
-        QVERIFY(ui.hasText(year + QStringLiteral("/01/01下午-") + year + QStringLiteral("/01/02下午")));
+        // Asked from an afternoon to the next morning, it reads so.
+        QVERIFY(ui.hasText(year + QStringLiteral("/01/01下午-") + year + QStringLiteral("/01/02上午")));
         UICollectionViewCell* second = cell->askLeaveCollectionView()->cellForItemAtIndexPath(NSIndexPath::indexPathForItem(1, 0));
         QVERIFY(second);
         ui.tap(second);

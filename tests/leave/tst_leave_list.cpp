@@ -29,9 +29,9 @@ private slots:
         // The older requests lie below: the user drags the list up to them.
         ui.scrollUp(list->tableView(), 3000);
         QVERIFY(ui.waitForText(QStringLiteral("拒绝")));
-        // A request across noon: begins in the afternoon, and 12:30 ends it in the afternoon too.
+        // A request across noon: 12:30 begins it in the afternoon and ends it the next morning.
         QVERIFY(ui.hasText(QStringLiteral("2026年11月22日下午")));
-        QVERIFY(ui.hasText(QStringLiteral("2026年11月23日下午")));
+        QVERIFY(ui.hasText(QStringLiteral("2026年11月23日上午")));
         ui.screenshot(QStringLiteral("leave_list_older"));
 
         // A failure keeps the rows and says why.

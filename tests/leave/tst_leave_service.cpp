@@ -599,26 +599,38 @@ private slots:
         QCOMPARE(ImagePipeline::shrinkFactor(jpegBytes, ImagePipeline::kPictureShrinkStep), k);
     }
 
+    // A time as either end of a span, and as a step's time. The form's 12:30:00 ends a morning
+    // (上午-上午 of one day is the form's morning, counted as half a day) and begins an
+    // afternoon; the other line times read as their clock.
     void shownTimesAndSteps_data()
     {
         QTest::addColumn<QString>("time");
-        QTest::addColumn<QString>("list");
+        QTest::addColumn<QString>("asBegin");
+        QTest::addColumn<QString>("asEnd");
         QTest::addColumn<QString>("step");
-        QTest::newRow("midnight") << "2016-05-03 00:00:00" << "2016年05月03日上午" << "05-03 00:00";
-        QTest::newRow("11:59:59") << "2016-05-03 11:59:59" << "2016年05月03日上午" << "05-03 11:59";
-        QTest::newRow("noon") << "2016-05-03 12:00:00" << "2016年05月03日下午" << "05-03 12:00";
-        QTest::newRow("12:30 is afternoon") << "2016-05-03 12:30:00" << "2016年05月03日下午" << "05-03 12:30";
-        QTest::newRow("other form") << "2016/05/03 08:15" << "" << " ";
-        QTest::newRow("empty") << "" << "" << " ";
+        QTest::newRow("midnight") << "2016-05-03 00:00:00" << "2016年05月03日上午" << "2016年05月03日上午" << "05-03 00:00";
+        QTest::newRow("11:59:59") << "2016-05-03 11:59:59" << "2016年05月03日上午" << "2016年05月03日上午" << "05-03 11:59";
+        QTest::newRow("noon") << "2016-05-03 12:00:00" << "2016年05月03日上午" << "2016年05月03日上午" << "05-03 12:00";
+        QTest::newRow("12:29:59") << "2016-05-03 12:29:59" << "2016年05月03日上午" << "2016年05月03日上午" << "05-03 12:29";
+        QTest::newRow("12:30 begins the afternoon and ends the morning")
+            << "2016-05-03 12:30:00" << "2016年05月03日下午" << "2016年05月03日上午" << "05-03 12:30";
+        QTest::newRow("12:30:01") << "2016-05-03 12:30:01" << "2016年05月03日下午" << "2016年05月03日下午" << "05-03 12:30";
+        QTest::newRow("23:59:59") << "2016-05-03 23:59:59" << "2016年05月03日下午" << "2016年05月03日下午" << "05-03 23:59";
+        QTest::newRow("other form") << "2016/05/03 08:15" << "" << "" << " ";
+        QTest::newRow("empty") << "" << "" << "" << " ";
     }
     void shownTimesAndSteps()
     {
         QFETCH(QString, time);
-        QFETCH(QString, list);
+        QFETCH(QString, asBegin);
+        QFETCH(QString, asEnd);
         QFETCH(QString, step);
-        QCOMPARE(LeaveDisplay::dateWithHalfDay(time, LeaveDisplay::kChineseDate), list);
+        using LeaveDisplay::SpanEnd;
+        QCOMPARE(LeaveDisplay::spanEndText(time, LeaveDisplay::kChineseDate, SpanEnd::Begin), asBegin);
+        QCOMPARE(LeaveDisplay::spanEndText(time, LeaveDisplay::kChineseDate, SpanEnd::End), asEnd);
+        QCOMPARE(LeaveDisplay::spanText(time, time, LeaveDisplay::kChineseDate), asBegin + QLatin1Char('-') + asEnd);
         QCOMPARE(LeaveDisplay::stepTimeText(time), step);
-        QCOMPARE(LeaveDisplay::dateWithHalfDay(std::nullopt, LeaveDisplay::kChineseDate), QString());
+        QCOMPARE(LeaveDisplay::spanEndText(std::nullopt, LeaveDisplay::kChineseDate, SpanEnd::End), QString());
     }
 };
 

@@ -70,11 +70,14 @@ void FaqController::viewWillLayoutSubviews()
 void FaqController::place()
 {
     if (!m_questionTableView) return;
-    // The icon stands in the lower right corner, over the list's ground: the rows end above it,
-    // so that wherever the list rests, at its opening as after a scroll, no question's chevron
-    // lies under the icon.
+    // The list fills the view and the icon floats over its lower right corner: at rest every
+    // question that fits shows, and the list's end leaves room below its last row, so that a
+    // row the icon covers scrolls clear of it.
     const int clearOfIcon = FaqListMetrics::kIconBottom + FaqListMetrics::kIconSide + FaqListMetrics::kIconGap;
-    m_questionTableView->setGeometry(view()->rect().adjusted(0, 0, 0, -clearOfIcon));
+    m_questionTableView->setGeometry(view()->rect());
+    UIEdgeInsets inset = m_questionTableView->contentInset();
+    inset.bottom = clearOfIcon;
+    m_questionTableView->setContentInset(inset);
     m_contactCustomServiceImageView->setGeometry(view()->width() - FaqListMetrics::kIconRight - FaqListMetrics::kIconSide,
                                                  view()->height() - FaqListMetrics::kIconBottom - FaqListMetrics::kIconSide, FaqListMetrics::kIconSide, FaqListMetrics::kIconSide);
     m_contactCustomServiceImageView->raise();

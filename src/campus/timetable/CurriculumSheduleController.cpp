@@ -258,7 +258,6 @@ void CurriculumSheduleController::changeToWeek(qint64 week)
         }
     }
     const auto& days = m_courseMatrix.at(week - 1);
-    const QList<QColor>& colors = flatColorArray();
     for (int i = 0; i < days.size(); ++i) {
         for (const CourseBO& lesson : days.at(i)) {
             LabelWithObj* cell = courseCell(i, int(lesson.dayNumId.value_or(0) - 1));
@@ -266,11 +265,35 @@ void CurriculumSheduleController::changeToWeek(qint64 week)
             cell->setExtra(QVariant::fromValue(lesson));
             cell->setText(QStringLiteral("%1 %2").arg(lesson.courseName.value_or(QString()),
                                                       lesson.classroomName.value_or(QString())));
-            cell->setBackgroundColor(colors.at(QRandomGenerator::global()->bounded(int(colors.size()))));
         }
     }
+    colourLessons();
     navigationItem()->setTitle(QString());
     if (m_centerItemView) m_centerItemView->setTitle(timetableWeekTitle(m_selectedIndex + 1));
+}
+
+void CurriculumSheduleController::colourLessons()
+{
+    // Each lesson draws its colour at random, anew at every showing of a week, among the colours
+    // no block touching it already wears: two lessons in a row of one day (or side by side on
+    // two days) in one colour would read as one block. Nine colours against at most two
+    // neighbours coloured before it leave seven to draw from.
+    const QList<QColor>& colors = flatColorArray();
+    const auto lessonAt = [this](int column, int row) -> LabelWithObj* {
+        LabelWithObj* cell = courseCell(column, row);
+        return cell && cell->extra().isValid() ? cell : nullptr;
+    };
+    for (int i = 0; i < m_courseCellArray.size(); ++i) {
+        for (int j = 0; j < m_courseCellArray.at(i).size(); ++j) {
+            LabelWithObj* cell = lessonAt(i, j);
+            if (!cell) continue;
+            QList<QColor> free = colors;
+            for (LabelWithObj* touching : {lessonAt(i, j - 1), lessonAt(i - 1, j)}) {
+                if (touching) free.removeAll(touching->palette().color(QPalette::Window));
+            }
+            cell->setBackgroundColor(free.at(QRandomGenerator::global()->bounded(int(free.size()))));
+        }
+    }
 }
 
 void CurriculumSheduleController::toggleShowSelectWeekTableView()

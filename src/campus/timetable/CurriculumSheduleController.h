@@ -74,6 +74,8 @@ private:
     void buildLayout();
     void initGrid(const QList<CourseBO>& lessons);
     void initCurWeekNo(const CourseBO* reference);
+    // Gives the week's lessons their colours, drawn at random, no two touching blocks alike.
+    void colourLessons();
     void didStopAnimation();
     void tapGridCell(QWidget* cell);
     void didSelectCourse(const CourseBO& course);

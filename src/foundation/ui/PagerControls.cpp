@@ -1,6 +1,7 @@
 #include "foundation/ui/PagerControls.h"
 
 #include "foundation/ui/AlertUtil.h"
+#include "foundation/ui/ScreenAnswer.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/UITableView.h"
 #include "platform/ui/UIViewController.h"
@@ -141,8 +142,28 @@ int PagerControls::overlaysUp() const
     return up;
 }
 
+QString PagerControls::loadName() const
+{
+    // One name for the pager's loads in its screen's queue: its newer first page (or pull-down)
+    // drops what an older one held back for the screen, as a screen's load run again does.
+    return QStringLiteral("列表 %1").arg(quintptr(m_pager), 0, 16);
+}
+
+void PagerControls::whenSeen(std::function<void()> answer, std::function<void()> dropped)
+{
+    // The one rule of every outcome a screen tells (ScreenAnswer): now where the user looks; held
+    // while the screen is covered, until it is on top again; held while the app's alert (the
+    // ended session's) stands, and dropped should the screen have left by then.
+    if (!m_screen) {
+        answer();
+        return;
+    }
+    ScreenAnswer::whenSeen(m_screen, overlayHost(), loadName(), std::move(answer), std::move(dropped));
+}
+
 void PagerControls::started(PagerCore::Load load, quint64 request)
 {
+    if (m_screen && load != PagerCore::Load::More) m_screen->dropHeldBackByLoad(loadName());
     const bool shows = load == PagerCore::Load::First  ? m_look.firstOverlay
                        : load == PagerCore::Load::More ? m_look.moreOverlay
                                                         : false;
@@ -199,10 +220,16 @@ void PagerControls::ended(const PagerCore::Outcome& o)
         if (o.load == PagerCore::Load::Refresh) m_table->endRefreshing();
         if (o.load == PagerCore::Load::More) m_table->endLoadingMore();
     }
+    QPointer<PagerControls> self(this);
+    const auto fade = [hud] { fadeOut(hud); };
     switch (o.end) {
     case PagerCore::End::Shown:
         if (hud && o.load == PagerCore::Load::First && o.brought == 0 && !m_look.emptyToast.isEmpty()) {
-            hud->showOnlyText(m_look.emptyToast);
+            whenSeen(
+                [hud, text = m_look.emptyToast] {
+                    if (hud) hud->showOnlyText(text);
+                },
+                fade);
         } else {
             fadeOut(hud);
         }
@@ -219,10 +246,16 @@ void PagerControls::ended(const PagerCore::Outcome& o)
                 if (screen) screen->popIfOnTop();
             };
         }
-        failed(o.load == PagerCore::Load::First     ? m_look.firstFailure
-               : o.load == PagerCore::Load::Refresh ? m_look.refreshFailure
-                                                    : m_look.moreFailure,
-               hud, o.message, std::move(leave));
+        const Failure failure = o.load == PagerCore::Load::First     ? m_look.firstFailure
+                                : o.load == PagerCore::Load::Refresh ? m_look.refreshFailure
+                                                                     : m_look.moreFailure;
+        // Its overlay stays up while the failure waits to be seen.
+        whenSeen(
+            [self, failure, hud, message = o.message, leave = std::move(leave)]() mutable {
+                if (self) self->failed(failure, hud, message, std::move(leave));
+                else fadeOut(hud);
+            },
+            fade);
         break;
     }
     case PagerCore::End::Dropped:
@@ -237,6 +270,9 @@ void PagerControls::failed(Failure failure, ProgressHUD* overlay, const QString&
 {
     switch (failure) {
     case Failure::Toast: {
+        // What follows the toast (the screen's leave) waits, too, for an app's alert raised
+        // while the toast showed.
+        if (m_screen) then = ScreenAnswer::afterToast(m_screen, std::move(then));
         if (overlay) {
             overlay->showFailure(message, std::move(then));
         } else if (QWidget* host = overlayHost()) {

@@ -7,6 +7,10 @@
 // load's outcome and no other: after a restart (another query) the old query's overlay ends with
 // the old query, and the new query's outcome ends its own. A first page that shows or fails ends
 // as well the overlays of the older first pages it replaced (their pages will never show).
+// What an outcome shows (a failure's toast or alert, the empty page's, the leave after them)
+// follows the rule every outcome of a screen follows (ScreenAnswer): it waits, overlay and all,
+// while a screen pushed or presented over the list covers it, and while the app's alert (an
+// ended session's) stands; a screen that has left shows none of it.
 // A first load's overlay takes the screen's taps while it waits; a load-more's never does (the
 // list's own movement started it), and no overlay does once its load has ended and it fades:
 // a tap on a control is never lost to a list's loading.
@@ -88,6 +92,12 @@ public:
 private:
     PagerControls(PagerCore* pager, UITableView* table, Look look, After after);
     QWidget* overlayHost() const;
+    // The name of the pager's loads in the screen's queue.
+    QString loadName() const;
+    // Runs `answer`, what an outcome shows, by the screen layer's one rule (ScreenAnswer::whenSeen):
+    // now where the user looks, or once the screen is on top again and no app's alert stands;
+    // `dropped` instead should the screen leave or a newer first page begin first.
+    void whenSeen(std::function<void()> answer, std::function<void()> dropped);
     void started(PagerCore::Load load, quint64 request);
     void ended(const PagerCore::Outcome& o);
     void endOlderFirstOverlays(quint64 request);

@@ -1,6 +1,8 @@
 // What a paged table shows around the one pager's loads: each overlay ends with the load that
 // showed it, whatever order the replies come in and whatever query replaced it; the pull-down's
-// and the load-more's controls end with their loads; a failure shows what the look asks.
+// and the load-more's controls end with their loads; a failure shows what the look asks, when
+// the list is seen: not under a screen over it nor under an ended session's alert.
+#include "support/EndedSession.h"
 #include "support/PagerScript.h"
 #include "support/ScreenDriver.h"
 #include "support/TestSupport.h"
@@ -349,6 +351,62 @@ private slots:
             ScreenDriver::wait(1500);   // the toast has gone
             QCOMPARE(nav->viewControllers().size(), stackAfter);
         }
+    }
+
+    // What a failed page shows follows the one rule of every outcome: it waits while a screen
+    // pushed over the list covers it, and shows when the list is on top again (then the list
+    // leaves); under the ended session's alert nothing shows or leaves, and once its "确定" has
+    // led to the log-in, the list gone, nothing of it ever shows.
+    void outcomesWaitUntilTheListIsSeen_data()
+    {
+        QTest::addColumn<int>("failure");
+        QTest::addColumn<bool>("sessionEnds");   // else a screen is pushed over the list
+        const int toast = int(PagerControls::Failure::Toast);
+        const int alert = int(PagerControls::Failure::Alert);
+        QTest::newRow("a session ended over a loading list, toast") << toast << true;
+        QTest::newRow("a session ended over a loading list, alert") << alert << true;
+        QTest::newRow("a screen pushed over a loading list, toast") << toast << false;
+        QTest::newRow("a screen pushed over a loading list, alert") << alert << false;
+    }
+    void outcomesWaitUntilTheListIsSeen()
+    {
+        QFETCH(int, failure);
+        QFETCH(bool, sessionEnds);
+        const QString message = QStringLiteral("网络异常，请稍后重试");
+        UIWindow window;
+        window.show();
+        auto* nav = new UINavigationController(new UIViewController);
+        window.setRootViewController(nav);
+        QPointer<UIViewController> screen = new UIViewController;
+        nav->pushViewController(screen, false);
+        PagerScript<int> server{[](int page, int) { return page; }};
+        auto* pager = new CountedPager(server.fetch(), PagerCore::Rules{10, 1, true}, {}, screen);
+        PagerControls::Look look;
+        look.firstFailure = PagerControls::Failure(failure);
+        look.firstFailureLeaves = true;
+        new PagerControls(pager, screen.data(), new UITableView(UITableViewStyle::Plain, screen->view()), look);
+        EndedSession ended(&window);
+        ScreenDriver ui(&window);
+
+        server.run(pager, "F");
+        if (sessionEnds) QVERIFY(ended.raise(ui));
+        else nav->pushViewController(new UIViewController, false);
+        server.run(pager, "x");
+        QVERIFY(TestSupport::settle());
+        QVERIFY2(!EndedSession::overlayShows(screen, message), "the failure's toast shows where nobody reads it");
+        QVERIFY(!ui.hasText(message));
+        QCOMPARE(nav->viewControllers().size(), sessionEnds ? 2 : 3);
+        if (sessionEnds) {
+            QVERIFY(ended.confirm(ui));
+            QVERIFY(!EndedSession::overlayShows(screen, message));
+            QVERIFY(!ui.hasText(message));
+            return;
+        }
+        // Back on the list, the failure shows, then the list leaves.
+        nav->popViewControllerAnimated(false);
+        QVERIFY(ui.waitForText(message));
+        if (failure == int(PagerControls::Failure::Alert)) QVERIFY(ui.tapText(QStringLiteral("确定")));
+        QVERIFY(TestSupport::waitFor([&] { return nav->viewControllers().size() == 1; }));
     }
 };
 
