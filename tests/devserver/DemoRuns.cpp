@@ -691,7 +691,7 @@ private:
             how = QStringLiteral(", class %1 dropped").arg(idOf(c, "classRangId"));
         } else if (kind == 1) {
             // Begun already: from some minutes ago.
-            begin = now().addSecs(-60 * (1 + step.pick % 20));
+            begin = now().addSecs(-60 * qint64(1 + step.pick % 20));
             begin.setTime(QTime(begin.time().hour(), begin.time().minute()));
             end = begin.addSecs(60 * (20 + step.how % 30));
         } else if (kind == 2) {
@@ -1172,13 +1172,9 @@ void carry(Walk& w, const Walk& did)
     w.reSignsAsked = did.reSignsAsked;
 }
 
-// The faults of a small walk after a step; `checked` gets what each rule checked in it.
-QStringList faultsAfter(School& s, const QList<qint64>& touched, const Walk& did, QHash<QString, schoolrules::Checked>& checked)
+// The entries of the checks marked, as the counselor's list shows them (a mark's sign time).
+void readMarked(School& s, Walk& w, const Walk& did)
 {
-    Walk w;
-    carry(w, did);
-    schoolrules::walkTouched(s, w, touched);
-    // The entries of the checks marked, as the counselor's list shows them (a mark's sign time).
     QSet<QPair<qint64, qint64>> marked;
     for (const schoolrules::Marked& m : did.marks) marked.insert({m.rptSignDorId, m.classId});
     for (const auto& [rpt, classId] : marked) {
@@ -1187,6 +1183,15 @@ QStringList faultsAfter(School& s, const QList<qint64>& touched, const Walk& did
                              {{"userId", DemoAccounts::kCounselor}, {"rptSignDorId", rpt}, {"classId", classId}, {"signStatus", -1}});
         if (g.ok) w.reads << schoolrules::Read{DemoAccounts::kCounselor, path, g.data};
     }
+}
+
+// The faults of a small walk after a step; `checked` gets what each rule checked in it.
+QStringList faultsAfter(School& s, const QList<qint64>& touched, const Walk& did, QHash<QString, schoolrules::Checked>& checked)
+{
+    Walk w;
+    carry(w, did);
+    schoolrules::walkTouched(s, w, touched);
+    readMarked(s, w, did);
     QStringList faults = schoolrules::faultsOf(w, stepRules(), &checked);
     for (const QString& u : w.unread) faults << QStringLiteral("a read failed: ") + u;
     return faults;
@@ -1272,6 +1277,7 @@ Outcome run(const QDateTime& start, const Steps& steps, bool wholeWalk, Tally* t
         Walk w;
         carry(w, runner.did);
         schoolrules::walkAt(*school, w);
+        readMarked(*school, w, runner.did);
         QStringList faults;
         QHash<QString, schoolrules::Checked> ofWalk;
         for (const QString& v : schoolrules::verdictOf(w, &ofWalk)) {
