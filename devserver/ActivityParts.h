@@ -46,5 +46,6 @@ inline QString actEnrollRefusal(const ActivityWorld::Activity& a, const Activity
 
 // The detail of an activity as of `now`; for a student (`stdId`, of class `classId`) each role
 // also says whether the student holds it and may sign up for it.
-QJsonObject actDetail(const ActivityWorld::Activity& a, const QDateTime& now, std::optional<qint64> stdId, qint64 classId);
+QJsonObject actDetail(const DevServer& server, const ActivityWorld::Activity& a, const QDateTime& now, std::optional<qint64> stdId,
+                      qint64 classId);
 } // namespace actparts

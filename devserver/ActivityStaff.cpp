@@ -32,7 +32,7 @@ void ActivityWorld::staffRoutes(DevServer& server, const std::shared_ptr<Activit
         const Activity* a = w->activityOf(r);
         if (!a) return actBad(QStringLiteral("活动不存在"));
         return DevReply::success(
-            QJsonObject{{"activityDetail", actDetail(*a, w->m_now, std::nullopt, 0)}});
+            QJsonObject{{"activityDetail", actDetail(*w->m_server, *a, w->m_now, std::nullopt, 0)}});
     });
 
     server.setHandler(kActService + "cancelAct", [w, keep, staff](const DevRequest& r) {

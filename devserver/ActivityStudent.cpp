@@ -41,7 +41,7 @@ void ActivityWorld::studentRoutes(DevServer& server, const std::shared_ptr<Activ
         const Activity* a = w->activityOf(r);
         if (!a) return actBad(QStringLiteral("活动不存在"));
         return DevReply::success(
-            QJsonObject{{"activityDetail", actDetail(*a, w->m_now, me.recordId, me.classId)}});
+            QJsonObject{{"activityDetail", actDetail(*w->m_server, *a, w->m_now, me.recordId, me.classId)}});
     });
 
     server.setHandler(kActService + "stdEnrollAct", [w, keep, student](const DevRequest& r) {

@@ -56,6 +56,7 @@ ActivityWorld::ActivityWorld(const QDateTime& now) : m_now(now) {}
 std::shared_ptr<ActivityWorld> ActivityWorld::install(DevServer& server)
 {
     auto world = std::make_shared<ActivityWorld>(server.clock().now());
+    world->m_server = &server;
     world->m_register = LessonRegister::of(server);
     world->seed(*world->m_register);
     // The activities a student signed are where the student was: the night checks ask before a sign.
@@ -167,7 +168,7 @@ void ActivityWorld::seed(const LessonRegister& lessons)
         const std::optional<DemoSchool::Staff> manager =
             DemoSchool::staffOfUser(i % 2 ? DemoAccounts::kTeacher : DemoAccounts::kCounselor);
         a.manager = manager->name;
-        a.managerTel = manager->tel;
+        a.managerUserId = manager->userId;
         a.crtUserId = actCreator(i);
         a.crtUserName = actCreatorName(a.crtUserId);
         a.isMust = i % 5 == 0 ? 1 : 0;
@@ -264,7 +265,7 @@ void ActivityWorld::seed(const LessonRegister& lessons)
         if (i == 21) {
             a.desc.clear();
             a.manager.clear();
-            a.managerTel.clear();
+            a.managerUserId = 0;
             a.addressDetail.clear();
         }
         if (i == 30) a.roles.clear();
@@ -334,7 +335,8 @@ ActivityWorld::Activity* ActivityWorld::activityOf(const DevRequest& r)
     return it == m_activities.end() ? nullptr : &it.value();
 }
 
-QJsonObject actparts::actDetail(const ActivityWorld::Activity& a, const QDateTime& now, std::optional<qint64> stdId, qint64 classId)
+QJsonObject actparts::actDetail(const DevServer& server, const ActivityWorld::Activity& a, const QDateTime& now,
+                                std::optional<qint64> stdId, qint64 classId)
 {
     const auto state = ActivityWorld::stateOf(a, now);
     QJsonObject o{{"activityId", a.activityId},
@@ -363,7 +365,7 @@ QJsonObject actparts::actDetail(const ActivityWorld::Activity& a, const QDateTim
     putText("addressDetail", a.addressDetail);
     putText("activityDesc", a.desc);
     putText("actManager", a.manager);
-    putText("actManagerTel", a.managerTel);
+    if (const auto manager = DemoSchool::staffOfUser(server, a.managerUserId)) putText("actManagerTel", manager->tel);
     putText("signActivityBeginBefore", a.signBeginBefore);
     putText("signActivityBeginAfter", a.signBeginAfter);
     putText("signActivityEndBefore", a.signEndBefore);

@@ -107,7 +107,8 @@ public:
         QString addressDetail;
         QDateTime begin, end;
         QString desc;
-        QString manager, managerTel;
+        QString manager;
+        qint64 managerUserId = 0;   // the person in charge: his phone is read from his record when shown
         qint64 crtUserId = 0;
         QString crtUserName;
         QDateTime crtTime;
@@ -180,4 +181,6 @@ private:
     std::shared_ptr<Whereabouts> m_places;    // the server's; none in a world made without one
     // The server's register, whose agreed leaves a sign is refused under; none in a world made without one.
     std::shared_ptr<LessonRegister> m_register;
+    // Where the persons in charge are read (their phones as they last changed them).
+    const DevServer* m_server = nullptr;
 };

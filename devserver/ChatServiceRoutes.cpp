@@ -53,7 +53,11 @@ struct JoinRequest {
 // keeps the world whole should that change.
 struct World {
     QMutex mutex;
-    QMap<qint64, QJsonObject> users;                  // every known user's chat profile
+    const DevServer* server = nullptr;                // where the school's people are read
+    // Every known user's chat profile; of a person of the school only what the chat world holds
+    // of its own (nick name, sign, home ...): his name, sex, phone and portrait are the school's
+    // one record of him, read when he is shown (user()).
+    QMap<qint64, QJsonObject> profiles;
     QMap<qint64, QJsonObject> accounts;               // the rest of a demo user's whole information
     QMap<qint64, QMap<qint64, QString>> friends;      // owner -> friend -> remark
     QMap<qint64, QJsonObject> groups;                 // group fields
@@ -64,17 +68,57 @@ struct World {
     qint64 nextRequestId = 700001;
     QPointer<ChatRelay> relay;
 
+    // The fields of a user that are the school's record of a person of the school.
+    static const QStringList& schoolKeys()
+    {
+        static const QStringList keys = {"userName", "userSex", "userSexName", "userPortrait", "userTel", "userSchoolId",
+                                         "userSchoolName"};
+        return keys;
+    }
+    bool ofSchool(qint64 id) const
+    {
+        return DemoSchool::studentOfUser(*server, id).has_value() || DemoSchool::staffOfUser(*server, id).has_value();
+    }
+
     void addUser(const QJsonObject& user)
     {
         const qint64 id = user.value("userId").toInteger();
         if (id <= 0) return;
         static const QStringList relationKeys = {"friendsType", "friendsDesc", "groupUserRole", "groupUserStatus",
                                                  "groupUserDesc", "groupUserList"};
-        QJsonObject plain = users.value(id);
+        const bool school = ofSchool(id);
+        QJsonObject plain = profiles.value(id);
         for (auto it = user.begin(); it != user.end(); ++it) {
-            if (!relationKeys.contains(it.key())) plain.insert(it.key(), it.value());
+            if (!relationKeys.contains(it.key()) && !(school && schoolKeys().contains(it.key()))) plain.insert(it.key(), it.value());
         }
-        users.insert(id, plain);
+        profiles.insert(id, plain);
+    }
+
+    bool knows(qint64 id) const { return profiles.contains(id); }
+
+    // A user as the chat routes show him (`unknown` when the world does not know him): his chat
+    // profile, and for a person of the school the school's record of him as it stands now.
+    QJsonObject user(qint64 id, const QJsonObject& unknown = {}) const
+    {
+        const auto found = profiles.constFind(id);
+        if (found == profiles.cend()) return unknown;
+        QJsonObject u = *found;
+        const std::optional<DemoSchool::Student> student = DemoSchool::studentOfUser(*server, id);
+        const std::optional<DemoSchool::Staff> staff = student ? std::nullopt : DemoSchool::staffOfUser(*server, id);
+        if (!student && !staff) return u;
+        const QString name = student ? student->name : staff->name;
+        const QString tel = student ? student->tel : staff->tel;
+        const int sex = student ? student->sex : staff->sex;
+        u.insert("userName", name);
+        if (!u.contains("userNickName")) u.insert("userNickName", name);
+        u.insert("userSex", sex);
+        u.insert("userSexName", sex == 2 ? QStringLiteral("女") : QStringLiteral("男"));
+        u.insert("userPortrait", DemoSchool::portraitOf(*server, id));
+        u.insert("userSchoolId", DemoAccounts::kSchoolId);
+        u.insert("userSchoolName", DemoSchool::kSchoolName);
+        if (tel.isEmpty()) u.remove("userTel");
+        else u.insert("userTel", tel);
+        return u;
     }
 
     // `account` false: a part of a user's world (friends, groups) added to what is there.
@@ -111,7 +155,7 @@ struct World {
         QJsonArray list;
         const auto& ms = members.value(groupId);
         for (auto it = ms.begin(); it != ms.end(); ++it) {
-            QJsonObject u = users.value(it.key(), QJsonObject{{"userId", it.key()}});
+            QJsonObject u = user(it.key(), QJsonObject{{"userId", it.key()}});
             u.insert("groupUserRole", it->role);
             u.insert("groupUserStatus", it->status);
             u.insert("groupUserDesc", it->desc);
@@ -124,11 +168,11 @@ struct World {
     QJsonObject wholeInfo(qint64 owner) const
     {
         QJsonObject whole = accounts.value(owner);
-        whole.insert("userInfo", users.value(owner));
+        whole.insert("userInfo", user(owner));
         QJsonArray friendList;
         const auto& fs = friends.value(owner);
         for (auto it = fs.begin(); it != fs.end(); ++it) {
-            QJsonObject u = users.value(it.key(), QJsonObject{{"userId", it.key()}});
+            QJsonObject u = user(it.key(), QJsonObject{{"userId", it.key()}});
             u.insert("friendsType", 1);
             u.insert("friendsDesc", *it);
             friendList.append(u);
@@ -183,7 +227,7 @@ struct World {
 
     static bool isManager(const Member& m) { return m.role <= 2; }
 
-    QString nickName(qint64 userId) const { return users.value(userId).value("userNickName").toString(); }
+    QString nickName(qint64 userId) const { return user(userId).value("userNickName").toString(); }
 };
 
 DevReply refused(const QString& message)
@@ -204,6 +248,7 @@ QJsonObject page(const QJsonArray& rows, const DevRequest& r)
 void install(DevServer& server, ChatRelay* relay)
 {
     auto world = std::make_shared<World>();
+    world->server = &server;
     world->relay = relay;
     server.addWorld(world);
     const QDir dir(QDir(server.fixtureDir()).filePath(QStringLiteral("imCommonService")));
@@ -215,8 +260,9 @@ void install(DevServer& server, ChatRelay* relay)
         const QJsonObject data = QJsonDocument::fromJson(f.readAll()).object();
         world->seedFrom(m.captured(1).toLongLong(), data.value("userWholeInfo").toObject());
     }
-    // The school's people with accounts are users of the chat world, and the school's: one name,
-    // sex, phone and portrait, whatever a fixture's copy of them says.
+    // The school's people with accounts are users of the chat world, shown with the school's one
+    // name, sex, phone and portrait of them whatever a fixture's copy says (the world keeps no
+    // copy: addUser drops it, user() reads the school's).
     QList<qint64> schoolUsers;
     for (const DemoSchool::Student& s : DemoSchool::students()) {
         if (s.userId != 0) schoolUsers << s.userId;
@@ -228,24 +274,11 @@ void install(DevServer& server, ChatRelay* relay)
         if (!schoolUsers.contains(userId)) schoolUsers << userId;
     }
     for (qint64 userId : std::as_const(schoolUsers)) {
-        const std::optional<DemoSchool::Student> student = DemoSchool::studentOfUser(userId, server.fixtureDir());
-        const std::optional<DemoSchool::Staff> staff = DemoSchool::staffOfUser(userId);
-        if (!student && !staff) continue;
-        const QString tel = student ? student->tel : staff->tel;
-        const int sex = student ? student->sex : staff->sex;
-        QJsonObject u = world->users.value(userId);
+        if (!world->ofSchool(userId)) continue;
+        QJsonObject u = world->profiles.value(userId);
         u.insert("userId", userId);
-        u.insert("userName", student ? student->name : staff->name);
-        if (!u.contains("userNickName")) u.insert("userNickName", student ? student->name : staff->name);
-        u.insert("userSex", sex);
-        u.insert("userSexName", sex == 2 ? QStringLiteral("女") : QStringLiteral("男"));
-        u.insert("userPortrait", DemoSchool::portraitOf(userId));
-        u.insert("userSchoolId", DemoAccounts::kSchoolId);
-        u.insert("userSchoolName", DemoSchool::kSchoolName);
         u.insert("status", 1);
-        if (tel.isEmpty()) u.remove("userTel");
-        else u.insert("userTel", tel);
-        world->users.insert(userId, u);
+        world->profiles.insert(userId, u);
     }
     // The contacts world's own people come after: none of them takes a school person's id.
     for (const auto& [owner, part] : ContactsGroupWorld::additions()) world->seedFrom(owner, part, false);
@@ -286,7 +319,7 @@ void install(DevServer& server, ChatRelay* relay)
                     QMutexLocker lock(&world->mutex);
                     const auto req = world->joinRequests.find(reqId);
                     if (req == world->joinRequests.end() || req->fromNotice || req->groupId != groupId || req->userId != to
-                        || req->status != 1 || !world->groups.contains(groupId) || !world->users.contains(to)
+                        || req->status != 1 || !world->groups.contains(groupId) || !world->knows(to)
                         || !world->canManage(groupId, dealer)) {
                         return;
                     }
@@ -315,7 +348,7 @@ void install(DevServer& server, ChatRelay* relay)
             const QString info = body.value("reqInfo").toString();
             return [world, friendRequest, reqId, asker, from, to, groupId, info] {
                 QMutexLocker lock(&world->mutex);
-                if (!world->users.contains(from)) world->addUser(asker);
+                if (!world->knows(from)) world->addUser(asker);
                 if (friendRequest) {
                     world->friendRequests.insert(reqId, FriendRequest{from, to, info, 1});
                 } else {
@@ -345,7 +378,7 @@ void install(DevServer& server, ChatRelay* relay)
     });
     route(path("imUserService/getImUserInfoByUserId"), [id](World& w, const DevRequest& r, qint64) {
         const qint64 userId = id(r.params, "userId");
-        return w.users.contains(userId) ? DevReply::success(w.users.value(userId)) : refused(QStringLiteral("用户不存在"));
+        return w.knows(userId) ? DevReply::success(w.user(userId)) : refused(QStringLiteral("用户不存在"));
     });
     route(path("imGroupService/getGroupInfoByGroupId"), [id](World& w, const DevRequest& r, qint64) {
         const qint64 groupId = id(r.params, "groupId");
@@ -354,7 +387,8 @@ void install(DevServer& server, ChatRelay* relay)
     route(path("imUserService/getImUserPage"), [id](World& w, const DevRequest& r, qint64) {
         const QJsonObject q = r.params.value("queryPara").toObject();
         QJsonArray rows;
-        for (const QJsonObject& u : std::as_const(w.users)) {
+        for (qint64 userId : w.profiles.keys()) {
+            const QJsonObject u = w.user(userId);
             if (u.value("userId").toInteger() < 10000) continue;   // system accounts are not found
             if (q.contains("userId") && id(u, "userId") != id(q, "userId")) continue;
             if (q.contains("userNickName") && !u.value("userNickName").toString().contains(q.value("userNickName").toString())) continue;
@@ -380,15 +414,24 @@ void install(DevServer& server, ChatRelay* relay)
     });
 
     // ---- own profile ----
-    route(path("imUserService/updateUserInfo"), [id](World& w, const DevRequest& r, qint64 me) {
+    // A person of the school changes his phone and portrait in the school's one record of him
+    // (every route that shows him reads it), the rest in his chat profile.
+    route(path("imUserService/updateUserInfo"), [id, srv](World& w, const DevRequest& r, qint64 me) {
         const QJsonObject change = r.params.value("userInfo").toObject();
         if (id(change, "userId") != me) return refused(QStringLiteral("只能修改自己的资料"));
         static const QStringList editable = {"userNickName", "userTel", "userSign", "userCountry", "userHome", "userPortrait"};
-        QJsonObject user = w.users.value(me);
+        const bool school = w.ofSchool(me);
+        QJsonObject profile = w.profiles.value(me, QJsonObject{{"userId", me}});
+        DemoSchool::OwnChange own;
         for (auto it = change.begin(); it != change.end(); ++it) {
-            if (editable.contains(it.key())) user.insert(it.key(), it.value());
+            if (!editable.contains(it.key())) continue;
+            if (school && it.key() == QLatin1String("userTel")) own.tel = it.value().toVariant().toString();
+            else if (school && it.key() == QLatin1String("userPortrait")) own.portrait = it.value().toVariant().toString();
+            else profile.insert(it.key(), it.value());
         }
-        w.users.insert(me, user);
+        w.profiles.insert(me, profile);
+        if (own.tel || own.portrait) DemoSchool::changeOwnRecord(*srv, me, own);
+        const QJsonObject user = w.user(me);
         for (qint64 friendId : w.friends.value(me).keys()) w.notify(friendId, QStringLiteral("QV:UserInfoModifiedMsg"), user);
         return DevReply::success();
     });
@@ -398,12 +441,12 @@ void install(DevServer& server, ChatRelay* relay)
         const QJsonObject req = r.params.value("friendsReq").toObject();
         const qint64 to = id(req, "recvUserId");
         if (id(req, "reqUserId") != me) return refused(QStringLiteral("申请人错误"));
-        if (to == me || !w.users.contains(to)) return refused(QStringLiteral("用户不存在"));
+        if (to == me || !w.knows(to)) return refused(QStringLiteral("用户不存在"));
         if (w.friends.value(me).contains(to)) return refused(QStringLiteral("已经是好友"));
         const qint64 reqId = w.nextRequestId++;
         w.friendRequests.insert(reqId, FriendRequest{me, to, req.value("reqInfo").toString(), 1});
         w.notify(to, QStringLiteral("QV:AddFriendRequestMsg"),
-                 {{"reqId", reqId}, {"reqInfo", req.value("reqInfo").toString()}, {"userInfo", w.users.value(me)}});
+                 {{"reqId", reqId}, {"reqInfo", req.value("reqInfo").toString()}, {"userInfo", w.user(me)}});
         return DevReply::success();
     });
     route(path("imFriendsReqService/dealFriendReq"), [id](World& w, const DevRequest& r, qint64 me) {
@@ -418,7 +461,7 @@ void install(DevServer& server, ChatRelay* relay)
             w.friends[it->from].insert(me, QString());
         }
         w.notify(it->from, QStringLiteral("QV:AddFriendRequestResultMsg"),
-                 {{"reqId", reqId}, {"dealStatus", status}, {"userInfo", w.users.value(me)}});
+                 {{"reqId", reqId}, {"dealStatus", status}, {"userInfo", w.user(me)}});
         return DevReply::success();
     });
     route(path("imUserFriendsService/updateFriendsDesc"), [id](World& w, const DevRequest& r, qint64 me) {
@@ -432,7 +475,7 @@ void install(DevServer& server, ChatRelay* relay)
         if (id(r.params, "userId") != me || !w.friends.value(me).contains(friendId)) return refused(QStringLiteral("好友不存在"));
         w.friends[me].remove(friendId);
         w.friends[friendId].remove(me);
-        w.notify(friendId, QStringLiteral("QV:FriendDeletedMsg"), w.users.value(me, QJsonObject{{"userId", me}}));
+        w.notify(friendId, QStringLiteral("QV:FriendDeletedMsg"), w.user(me, QJsonObject{{"userId", me}}));
         return DevReply::success();
     });
 
@@ -445,7 +488,7 @@ void install(DevServer& server, ChatRelay* relay)
         for (const QJsonValue& t : r.params.value("tagList").toArray()) tags << QString::number(t.toInteger());
         group.insert("groupId", groupId);
         group.insert("crtUserId", me);
-        group.insert("crtUserName", w.users.value(me).value("userName").toString());
+        group.insert("crtUserName", w.user(me).value("userName").toString());
         group.insert("groupTagsId", tags.join(','));
         w.groups.insert(groupId, group);
         w.members[groupId].insert(me, Member{1, 2, QString()});
@@ -493,7 +536,7 @@ void install(DevServer& server, ChatRelay* relay)
         w.members[groupId].remove(me);
         w.syncRelay(groupId);
         for (qint64 m : w.membersOf(groupId, me, World::isManager)) {
-            w.notify(m, QStringLiteral("QV:GroupMemberQuitMsg"), {{"groupId", groupId}, {"userInfo", w.users.value(me)}});
+            w.notify(m, QStringLiteral("QV:GroupMemberQuitMsg"), {{"groupId", groupId}, {"userInfo", w.user(me)}});
         }
         for (qint64 m : w.membersOf(groupId, me)) {
             w.notify(m, QStringLiteral("QV:GroupMemberReducedMsg"), {{"groupId", groupId}, {"userId", me}});
@@ -521,7 +564,7 @@ void install(DevServer& server, ChatRelay* relay)
             return refused(QStringLiteral("只有群主可以设置管理员"));
         }
         w.members[groupId][memberId].role = role;
-        QJsonObject changed = w.users.value(memberId, QJsonObject{{"userId", memberId}});
+        QJsonObject changed = w.user(memberId, QJsonObject{{"userId", memberId}});
         changed.insert("groupUserRole", role);
         changed.insert("groupUserStatus", w.members[groupId][memberId].status);
         changed.insert("groupUserDesc", w.members[groupId][memberId].desc);
@@ -545,7 +588,7 @@ void install(DevServer& server, ChatRelay* relay)
         for (qint64 m : w.membersOf(groupId, me, World::isManager)) {
             w.notify(m, QStringLiteral("QV:GroupKickMemberMsg"),
                      {{"groupId", groupId}, {"dealUserId", me}, {"dealUserNickName", w.nickName(me)},
-                      {"userInfo", w.users.value(memberId, QJsonObject{{"userId", memberId}})}});
+                      {"userInfo", w.user(memberId, QJsonObject{{"userId", memberId}})}});
         }
         return DevReply::success();
     });
@@ -576,7 +619,7 @@ void install(DevServer& server, ChatRelay* relay)
             if (it->role <= 2) {
                 w.notify(it.key(), QStringLiteral("QV:JoinGroupRequestMsg"),
                          {{"groupId", groupId}, {"reqId", reqId}, {"reqInfo", req.value("groupReqInfo").toString()},
-                          {"userInfo", w.users.value(me)}, {"status", 1}});
+                          {"userInfo", w.user(me)}, {"status", 1}});
             }
         }
         return DevReply::success();
@@ -597,7 +640,7 @@ void install(DevServer& server, ChatRelay* relay)
         if (status == 2) {
             w.members[groupId].insert(applicant, Member{3, 2, QString()});
             w.syncRelay(groupId);
-            const QJsonObject added = w.users.value(applicant, QJsonObject{{"userId", applicant}});
+            const QJsonObject added = w.user(applicant, QJsonObject{{"userId", applicant}});
             for (qint64 m : w.membersOf(groupId, me)) {
                 if (m != applicant) w.notify(m, QStringLiteral("QV:GroupMemberAddedMsg"), added, groupId);
             }
@@ -608,7 +651,7 @@ void install(DevServer& server, ChatRelay* relay)
         for (qint64 m : w.membersOf(groupId, me, World::isManager)) {
             w.notify(m, QStringLiteral("QV:JoinGroupRequestHandledMsg"),
                      {{"reqId", reqId}, {"dealStatus", status}, {"dealUserId", me}, {"dealUserNickName", w.nickName(me)},
-                      {"groupId", groupId}, {"userInfo", w.users.value(applicant)}});
+                      {"groupId", groupId}, {"userInfo", w.user(applicant)}});
         }
         return DevReply::success();
     });

@@ -3,23 +3,27 @@
 
 namespace DemoAccounts {
 
+namespace {
+Account make(qint64 userId, const char* login, const char* email, Role role, const char* roleName, qint64 recordId, qint64 academyId,
+             qint64 classId, int entryYear)
+{
+    Account a;
+    a.userId = userId;
+    a.loginName = QString::fromUtf8(login);
+    a.email = QString::fromUtf8(email);
+    a.role = role;
+    a.roleName = QString::fromUtf8(roleName);
+    a.recordId = recordId;
+    a.academyId = academyId;
+    a.classId = classId;
+    a.entryYear = entryYear;
+    return a;
+}
+} // namespace
+
 const QList<Account>& all()
 {
     static const QList<Account> accounts = [] {
-        const auto make = [](qint64 userId, const char* login, const char* email, Role role, const char* roleName,
-                             qint64 recordId, qint64 academyId, qint64 classId, int entryYear) {
-            Account a;
-            a.userId = userId;
-            a.loginName = QString::fromUtf8(login);
-            a.email = QString::fromUtf8(email);
-            a.role = role;
-            a.roleName = QString::fromUtf8(roleName);
-            a.recordId = recordId;
-            a.academyId = academyId;
-            a.classId = classId;
-            a.entryYear = entryYear;
-            return a;
-        };
         return QList<Account>{
             make(kStudent, "2023010101", "lixiaoming@example.edu.cn", Role::Student, "student", kStudentRecordId, kAcademyId, kClassId, 2023),
             make(kNewStudent, "2026010001", "lizihan@example.edu.cn", Role::NewStudent, "new student", kNewStudentRecordId, kAcademyId, 0, 2026),
@@ -33,10 +37,25 @@ const QList<Account>& all()
     return accounts;
 }
 
+const QList<Account>& classmates()
+{
+    // The school's records of these students (DemoSchool::students) give the same user and
+    // record ids and student numbers.
+    static const QList<Account> accounts{
+        make(10011, "2023010102", "", Role::Student, "student", 511, kAcademyId, kClassId, 2023),
+        make(10012, "2023010103", "", Role::Student, "student", 512, kAcademyId, kClassId, 2023),
+        make(10013, "2023010104", "", Role::Student, "student", 513, kAcademyId, kClassId, 2023),
+        make(10014, "2023010105", "", Role::Student, "student", 514, kAcademyId, kClassId, 2023),
+    };
+    return accounts;
+}
+
 std::optional<Account> find(qint64 userId)
 {
-    for (const Account& a : all()) {
-        if (a.userId == userId) return a;
+    for (const QList<Account>* list : {&all(), &classmates()}) {
+        for (const Account& a : *list) {
+            if (a.userId == userId) return a;
+        }
     }
     return std::nullopt;
 }
@@ -64,8 +83,8 @@ bool covers(const Account& actor, const Account& student)
 
 void addTo(DevServer& server)
 {
-    for (const Account& a : all()) {
-        server.addUser({a.userId, kSchoolId, a.loginName, a.email, password(), a.isStudent() ? 1 : 2});
+    for (const QList<Account>* list : {&all(), &classmates()}) {
+        for (const Account& a : *list) server.addUser({a.userId, kSchoolId, a.loginName, a.email, password(), a.isStudent() ? 1 : 2});
     }
 }
 

@@ -56,8 +56,13 @@ struct Account {
     bool coversWholeSchool() const { return role == Role::SchoolLeader || role == Role::EnrollmentStaff; }
 };
 
-// Every demo account, the student first; all share the password "123456".
+// Every demo account, one for each role, the student first; all share the password "123456".
 const QList<Account>& all();
+// The demo student's classmates of 软件2301 who log in too (their student numbers, the same
+// password): students as the student is, so that a classmate can ask for leave, sign and re-sign
+// for himself (王雨桐, 张浩然, 刘思琪, 赵子轩).
+const QList<Account>& classmates();
+// An account of either list.
 std::optional<Account> find(qint64 userId);
 QString password();
 
@@ -65,7 +70,7 @@ QString password();
 // counselor of its class; the leader of its academy; the whole-school roles.
 bool covers(const Account& actor, const Account& student);
 
-// Adds every account to the server as a user that can log in.
+// Adds every account and every classmate to the server as a user that can log in.
 void addTo(DevServer& server);
 
 } // namespace DemoAccounts

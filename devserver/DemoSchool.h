@@ -24,6 +24,8 @@
 #include <QTime>
 #include <optional>
 
+class DevServer;
+
 namespace DemoSchool {
 
 inline constexpr qint64 kTermId = 31;
@@ -102,6 +104,27 @@ QString academyName(qint64 academyId);   // 11 计算机科学与技术学院 ..
 // record for students without one. Paths on this server.
 QString portraitOf(qint64 userId);
 QString portraitOfStudent(qint64 stdId);
+
+// What a person changed of his own record in the app (the profile's phone and portrait), kept
+// once per server. The lookups by a server below read the school's record with those changes,
+// so that a new portrait or phone shows at once on every route that shows the person (the chat
+// world, the student and staff records, the re-sign details, the demo notices): a world reads a
+// person through them whenever it answers and keeps no copy of his phone or portrait. The
+// lookups above (without a server) give the record as the school seeds it.
+//
+//   DemoSchool::changeOwnRecord(server, 10001, {.portrait = path});   // the profile route
+//   DemoSchool::portraitOf(server, 10001)                               // path, on every route
+struct OwnChange {
+    std::optional<QString> tel;        // empty text: no phone
+    std::optional<QString> portrait;
+};
+void changeOwnRecord(DevServer& server, qint64 userId, const OwnChange& change);
+std::optional<Student> studentOfRecord(const DevServer& server, qint64 stdId);
+std::optional<Student> studentOfUser(const DevServer& server, qint64 userId);
+std::optional<Staff> staffOfRecord(const DevServer& server, qint64 staffId);
+std::optional<Staff> staffOfUser(const DevServer& server, qint64 userId);
+QString portraitOf(const DevServer& server, qint64 userId);
+QString portraitOfStudent(const DevServer& server, qint64 stdId);
 
 // ---- courses and lessons -------------------------------------------------------------------
 struct Course {

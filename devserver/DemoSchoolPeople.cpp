@@ -4,6 +4,7 @@
 #include "devserver/DemoSchool.h"
 
 #include "devserver/DemoAccounts.h"
+#include "devserver/DevServer.h"
 
 #include <QDir>
 #include <QFile>
@@ -371,6 +372,91 @@ QString portraitOfStudent(qint64 stdId)
     const auto s = studentOfRecord(stdId);
     if (s && s->userId != 0) return portraitOf(s->userId);
     return QStringLiteral("static/portrait/std%1.png").arg(stdId);
+}
+
+// ---- a person's own changes ----------------------------------------------------------------
+
+namespace {
+// The changes people made to their own records on one server, by user id: a world of the server
+// (held by it for its whole life), which the lookups by server read.
+class OwnChanges {
+public:
+    void change(qint64 userId, const OwnChange& c)
+    {
+        QMutexLocker lock(&m_mutex);
+        OwnChange& kept = m_changes[userId];
+        if (c.tel) kept.tel = c.tel;
+        if (c.portrait) kept.portrait = c.portrait;
+    }
+    OwnChange of(qint64 userId) const
+    {
+        QMutexLocker lock(&m_mutex);
+        return m_changes.value(userId);
+    }
+
+private:
+    mutable QMutex m_mutex;
+    QHash<qint64, OwnChange> m_changes;
+};
+
+OwnChange changesOf(const DevServer& server, qint64 userId)
+{
+    if (userId == 0) return {};
+    const std::shared_ptr<OwnChanges> changes = server.world<OwnChanges>();
+    return changes ? changes->of(userId) : OwnChange{};
+}
+
+template <class Person>
+std::optional<Person> changed(const DevServer& server, std::optional<Person> person)
+{
+    if (person) {
+        if (const OwnChange c = changesOf(server, person->userId); c.tel) person->tel = *c.tel;
+    }
+    return person;
+}
+} // namespace
+
+void changeOwnRecord(DevServer& server, qint64 userId, const OwnChange& change)
+{
+    if (userId == 0) return;
+    std::shared_ptr<OwnChanges> changes = server.world<OwnChanges>();
+    if (!changes) {
+        changes = std::make_shared<OwnChanges>();
+        server.ownWorld(changes);
+    }
+    changes->change(userId, change);
+}
+
+std::optional<Student> studentOfRecord(const DevServer& server, qint64 stdId)
+{
+    return changed(server, studentOfRecord(stdId, server.fixtureDir()));
+}
+
+std::optional<Student> studentOfUser(const DevServer& server, qint64 userId)
+{
+    return changed(server, studentOfUser(userId, server.fixtureDir()));
+}
+
+std::optional<Staff> staffOfRecord(const DevServer& server, qint64 staffId)
+{
+    return changed(server, staffOfRecord(staffId));
+}
+
+std::optional<Staff> staffOfUser(const DevServer& server, qint64 userId)
+{
+    return changed(server, staffOfUser(userId));
+}
+
+QString portraitOf(const DevServer& server, qint64 userId)
+{
+    return changesOf(server, userId).portrait.value_or(portraitOf(userId));
+}
+
+QString portraitOfStudent(const DevServer& server, qint64 stdId)
+{
+    const auto s = studentOfRecord(stdId, server.fixtureDir());
+    if (s && s->userId != 0) return portraitOf(server, s->userId);
+    return portraitOfStudent(stdId);
 }
 
 // ---- courses -------------------------------------------------------------------------------

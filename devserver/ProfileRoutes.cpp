@@ -63,14 +63,16 @@ bool belongsTo(const DevServer& server, qint64 userId, qint64 ownerId, const QSt
     return user && !number.isEmpty() && user->loginName == number;
 }
 
-// The record with the school's own data of the student: one name, number, sex, phone, class
-// and dormitory, whatever the file's copy says.
+// The record with the school's own data of the student: one name, number, sex, phone, portrait,
+// class and dormitory, whatever the file's copy says (the phone and portrait as the student last
+// changed them).
 QJsonObject withSchoolRecord(const DevServer& server, QJsonObject data)
 {
     QJsonObject whole = data.value(QStringLiteral("stdWholeInfo")).toObject();
     QJsonObject info = whole.value(QStringLiteral("stdInfo")).toObject();
-    const auto s = DemoSchool::studentOfRecord(idOf(info.value(QStringLiteral("stdId"))), server.fixtureDir());
+    const auto s = DemoSchool::studentOfRecord(server, idOf(info.value(QStringLiteral("stdId"))));
     if (!s) return data;
+    info.insert(QStringLiteral("photoUrl"), DemoSchool::portraitOfStudent(server, s->stdId));
     info.insert(QStringLiteral("stdName"), s->name);
     info.insert(QStringLiteral("stdCd"), s->code);
     info.insert(QStringLiteral("sexName"), s->sexName());
@@ -94,12 +96,14 @@ QJsonObject withSchoolRecord(const DevServer& server, QJsonObject data)
     return data;
 }
 
-// The staff record with the school's own data of the staff member: one name, sex and phone.
-QJsonObject withSchoolStaff(QJsonObject data)
+// The staff record with the school's own data of the staff member: one name, sex, phone and
+// portrait (the phone and portrait as the staff member last changed them).
+QJsonObject withSchoolStaff(const DevServer& server, QJsonObject data)
 {
     QJsonObject info = data.value(QStringLiteral("staffInfo")).toObject();
-    const auto s = DemoSchool::staffOfRecord(idOf(info.value(QStringLiteral("staffId"))));
+    const auto s = DemoSchool::staffOfRecord(server, idOf(info.value(QStringLiteral("staffId"))));
     if (!s) return data;
+    if (s->userId != 0) info.insert(QStringLiteral("photoUrl"), DemoSchool::portraitOf(server, s->userId));
     info.insert(QStringLiteral("staffName"), s->name);
     info.insert(QStringLiteral("staffCd"), s->code);
     info.insert(QStringLiteral("sexId"), QString::number(s->sex));
@@ -156,7 +160,7 @@ DevReply staffRecord(const DevServer& server, const DevRequest& r)
 {
     if (r.userId == 0) return DevReply::sessionEnded();
     const auto own = ownStaffRecord(server, r, idOf(r.params.value(QStringLiteral("staffId"))));
-    return own ? DevReply::success(withSchoolStaff(own->data)) : DevReply::failure(500, QStringLiteral("教工信息不存在"));
+    return own ? DevReply::success(withSchoolStaff(server, own->data)) : DevReply::failure(500, QStringLiteral("教工信息不存在"));
 }
 
 DevReply courses(const DevServer& server, const DevRequest& r)

@@ -104,6 +104,7 @@ std::shared_ptr<ReSignWorld> ReSignWorld::install(DevServer& server, std::shared
                                                   std::shared_ptr<DormCheckWorld> dorm)
 {
     auto world = std::make_shared<ReSignWorld>(std::move(courses), std::move(dorm), server.clock().now());
+    world->m_server = &server;
     world->routes(server, world);
     server.clock().follow<ReSignWorld>(world, [](ReSignWorld& w, const QDateTime& now) { w.tick(now); });
     server.addWorld(world);
@@ -183,8 +184,6 @@ ReSignWorld::ReSignLesson ReSignWorld::lessonOf(qint64 stdPlanId, bool recorded)
     l.courseName = p.value("courseName").toString();
     l.classroomName = p.value("classroomName").toString();
     l.className = p.value("className").toString();
-    l.tel = who ? who->tel : QString();
-    l.photo = DemoSchool::portraitOfStudent(l.stdId);
     l.staffId = p.value("tchId").toInteger();
     l.staffName = p.value("tchName").toString();
     const std::optional<DemoSchool::Staff> teacher = DemoSchool::staffOfRecord(l.staffId);
@@ -459,8 +458,9 @@ QJsonObject ReSignWorld::courseRow(const CourseRequest& r, bool detail) const
     if (!r.dealUserName.isEmpty()) o["dealUserName"] = r.dealUserName;
     if (r.dealTime.isValid()) o["dealTime"] = rsTime(r.dealTime);
     if (detail) {
-        if (!l.tel.isEmpty()) o["tel"] = l.tel;
-        o["photoUrl"] = l.photo;
+        const std::optional<DemoSchool::Student> who = DemoSchool::studentOfRecord(*m_server, l.stdId);
+        if (who && !who->tel.isEmpty()) o["tel"] = who->tel;
+        o["photoUrl"] = DemoSchool::portraitOfStudent(*m_server, l.stdId);
         o["classroomName"] = l.classroomName;
         if (l.firstSign.isValid()) o["fristSignTime"] = rsTime(l.firstSign);
         if (l.lastSign.isValid()) o["lastSignTime"] = rsTime(l.lastSign);
@@ -497,14 +497,14 @@ QJsonObject ReSignWorld::dormRow(const DormRequest& r, bool detail) const
     };
     if (!r.dealUserName.isEmpty()) o["dealUserName"] = r.dealUserName;
     if (detail) {
-        const std::optional<DemoSchool::Student> who = DemoSchool::studentOfRecord(e.stdId);
+        const std::optional<DemoSchool::Student> who = DemoSchool::studentOfRecord(*m_server, e.stdId);
         if (r.dealTime.isValid()) o["dealTime"] = rsTime(r.dealTime);
         // The counselor's detail shows "stdId" as the applicant's 学号: the student number, not
         // the record id.
         if (who) o["stdId"] = who->code.toLongLong();
         o["tel"] = who ? who->tel : QString();
         // The applicant's own portrait and dormitory: the entry's student, by the school's one table.
-        o["photoUrl"] = DemoSchool::portraitOfStudent(e.stdId);
+        o["photoUrl"] = DemoSchool::portraitOfStudent(*m_server, e.stdId);
         if (who && !who->dorm.isEmpty()) o["addressName"] = who->dorm;
     } else {
         o["dealStatus"] = r.dealStatus;

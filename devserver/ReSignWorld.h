@@ -99,8 +99,6 @@ public:
         QString courseName;
         QString classroomName;
         QString className;
-        QString tel;               // empty: none
-        QString photo;             // the portrait's path on this server
         qint64 staffId = 0;        // the lesson's teacher
         QString staffName;
         QString staffCd;
@@ -179,6 +177,9 @@ private:
     mutable QMutex m_mutex;
     std::shared_ptr<CourseSignWorld> m_courses;
     std::shared_ptr<DormCheckWorld> m_dorm;
+    // Where the applicants' phones and portraits are read when a detail answers: the school's one
+    // record of each person, with the changes he made in the app (DemoSchool::studentOfRecord).
+    const DevServer* m_server = nullptr;
     QDateTime m_now;
     qint64 m_classmatePlan = 0;
     QHash<qint64, CourseRequest> m_course;      // as of the clock

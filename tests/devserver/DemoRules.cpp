@@ -30,13 +30,54 @@ qint64 idOf(const QJsonObject& o, const char* key)
 
 namespace {
 
+// The agreed requests of a student that cover the half day of `moment`, agreed by `by`.
+bool agreedCovering(const Walk& w, qint64 stdId, const QDateTime& moment, const QDateTime& by)
+{
+    return std::any_of(w.agreedLeaves.cbegin(), w.agreedLeaves.cend(), [&](const AgreedLeave& a) {
+        return a.stdId == stdId && a.agreedAt <= by && leaveHolds(a.begin, a.end, moment);
+    });
+}
+
+// The first moment a request of the student covering the half day of `moment` was agreed, by the
+// clock (invalid: none covers it).
+QDateTime firstAgreedOver(const Walk& w, qint64 stdId, const QDateTime& moment)
+{
+    QDateTime first;
+    for (const AgreedLeave& a : w.agreedLeaves) {
+        if (a.stdId != stdId || a.agreedAt > w.now || !leaveHolds(a.begin, a.end, moment)) continue;
+        if (!first.isValid() || a.agreedAt < first) first = a.agreedAt;
+    }
+    return first;
+}
+
+// The first sign the run's routes took of the student at a place ("lesson 9101", "check 7001"),
+// made before `before` (invalid: none).
+QDateTime signTakenAt(const Walk& w, qint64 stdId, const QString& place, const QDateTime& before)
+{
+    QDateTime first;
+    for (const SignTaken& t : w.signsTaken) {
+        if (t.stdId != stdId || t.place != place || t.at >= before) continue;
+        if (!first.isValid() || t.at < first) first = t.at;
+    }
+    return first;
+}
+
+// The moments a sign holds a student at its place: from the moment it is made (a window opens
+// before the place's hours) to the place's end (or the sign, made in a window after them); a place
+// held over several days holds him at the moment of the sign only.
+QPair<QDateTime, QDateTime> heldBy(const SignTaken& s)
+{
+    if (s.begin.date() != s.end.date()) return {s.at, s.at.addSecs(1)};
+    return {s.at, std::max(s.at.addSecs(1), s.end)};
+}
+
 // The moments a record says something was done (made, signed, decided, sent): none lies after
 // the clock. Times a record plans (a lesson's begin, a check's window) may.
 const QStringList kDoneMoments = {"crtTime",      "signTime",    "firstSignTime", "lastSignTime", "signDorTime",
                                   "dealTime",     "reqTime",     "updTime",       "evaluateTime", "publishTime",
                                   "sendTime",     "applyTime",   "answerTime",    "enrollTime",   "regTime"};
 
-QStringList nothingAfterTheClock(const Walk& w, int& checked)
+QStringList nothingAfterTheClock(const Walk& w, Checked& checked)
 {
     QStringList faults;
     for (const Read& r : w.reads) {
@@ -45,7 +86,7 @@ QStringList nothingAfterTheClock(const Walk& w, int& checked)
                 const QJsonValue v = o.value(key);
                 if (v.isUndefined()) continue;
                 const QDateTime at = timeOf(v);
-                checked += at.isValid();
+                if (at.isValid()) checked(QStringLiteral("%1|%2|%3|%4").arg(r.path).arg(r.userId).arg(key, v.toString()));
                 if (at.isValid() && at > (w.readTo.isValid() ? w.readTo : w.now))
                     faults << QStringLiteral("%1 as %2: %3 %4").arg(r.path).arg(r.userId).arg(key, o.value(key).toString());
             }
@@ -54,11 +95,11 @@ QStringList nothingAfterTheClock(const Walk& w, int& checked)
     return faults;
 }
 
-QStringList countsEqualLists(const Walk& w, int& checked)
+QStringList countsEqualLists(const Walk& w, Checked& checked)
 {
     QStringList faults;
-    checked += int(w.counts.size());
     for (const Counted& c : w.counts) {
+        checked(QStringLiteral("%1|%2|%3").arg(c.what).arg(c.count).arg(c.listed));
         if (c.count != c.listed) faults << QStringLiteral("%1: counts %2, lists %3").arg(c.what).arg(c.count).arg(c.listed);
     }
     // A page that holds the whole list holds as many rows as its total says.
@@ -67,7 +108,7 @@ QStringList countsEqualLists(const Walk& w, int& checked)
             if (!o.contains("total") || !o.value("rows").isArray()) return;
             const qint64 total = idOf(o, "total");
             const qint64 rows = o.value("rows").toArray().size();
-            ++checked;
+            checked(QStringLiteral("%1|%2|%3|%4").arg(r.path).arg(r.userId).arg(total).arg(rows));
             if (total <= 20 && rows != total)
                 faults << QStringLiteral("%1 as %2: total %3, rows %4").arg(r.path).arg(r.userId).arg(total).arg(rows);
         });
@@ -77,7 +118,7 @@ QStringList countsEqualLists(const Walk& w, int& checked)
 
 // One name, portrait, phone and sex per user id; one name and class per student record; one
 // name per staff record; and no two student records of one name.
-QStringList onePersonOneRecord(const Walk& w, int& checked)
+QStringList onePersonOneRecord(const Walk& w, Checked& checked)
 {
     QHash<QString, QSet<QString>> seen;   // "what id" -> the values read
     QHash<QString, QString> where;        // "what id value" -> the first route that said it
@@ -85,8 +126,8 @@ QStringList onePersonOneRecord(const Walk& w, int& checked)
     const auto note = [&](const Read& r, const QString& what, qint64 id, const QJsonValue& v) {
         const QString value = v.toVariant().toString();
         if (id <= 0 || value.isEmpty()) return;
-        ++checked;
         const QString key = QStringLiteral("%1 %2").arg(what).arg(id);
+        checked(key + QLatin1Char('|') + value);
         seen[key].insert(value);
         where.insert(key + QLatin1Char(' ') + value, r.path);
     };
@@ -153,13 +194,13 @@ bool groupGoneByNotice(const Noticed& n)
            || n.name.endsWith(QLatin1String("/left-group"));
 }
 
-QStringList groupsOfNoticesKnown(const Walk& w, int& checked)
+QStringList groupsOfNoticesKnown(const Walk& w, Checked& checked)
 {
     QStringList faults;
     for (const Noticed& n : w.notices) {
         if (groupGoneByNotice(n)) continue;
         for (qint64 g : n.groups) {
-            ++checked;
+            checked(QStringLiteral("%1|%2|%3").arg(n.name).arg(n.to).arg(g));
             const GroupKnown known = w.groups.value(g);
             if (!known.onServer) faults << QStringLiteral("%1 to %2 names group %3, which the server lacks").arg(n.name).arg(n.to).arg(g);
             if (known.relayMembers.isEmpty())
@@ -169,11 +210,11 @@ QStringList groupsOfNoticesKnown(const Walk& w, int& checked)
     return faults;
 }
 
-QStringList noticesAgreeWithRecords(const Walk& w, int& checked)
+QStringList noticesAgreeWithRecords(const Walk& w, Checked& checked)
 {
     QStringList faults;
     for (const Noticed& n : w.notices) {
-        checked += !n.record.isEmpty();
+        if (!n.record.isEmpty()) checked(QStringLiteral("%1|%2").arg(n.name).arg(n.to));
         const QString who = QStringLiteral("%1 to %2").arg(n.name).arg(n.to);
         const QJsonObject& r = n.record;
         if (n.name == QLatin1String("QV:DormCancelMsg") && r.value("listed").toBool())
@@ -191,14 +232,21 @@ QStringList noticesAgreeWithRecords(const Walk& w, int& checked)
     return faults;
 }
 
-QStringList leaveNeverUnderASign(const Walk& w, int& checked)
+QStringList leaveNeverUnderASign(const Walk& w, Checked& checked)
 {
     QStringList faults;
-    checked += int(w.lessons.size() + w.dormLeave.size());
+    for (const SignedLesson& l : w.lessons) checked(QStringLiteral("lesson %1|%2").arg(l.what).arg(l.signStatus));
+    for (const DormLeave& d : w.dormLeave) checked(QStringLiteral("entry %1|%2").arg(d.what).arg(d.signDorId));
     for (const SignedLesson& l : w.lessons) {
         const bool signedIt = (l.firstSign.isValid() && l.firstSign <= w.now) || (l.lastSign.isValid() && l.lastSign <= w.now);
         if (l.signStatus == 4 && signedIt) faults << l.what + QStringLiteral(": 请假 over a sign");
-        if (l.underAgreedLeave && signedIt) faults << l.what + QStringLiteral(": signed within an agreed leave");
+        if (!l.underAgreedLeave || !signedIt) continue;
+        // A sign made before the leave was agreed stands: only a sign made under an agreed leave
+        // is one too many.
+        QDateTime signedAt = l.firstSign.isValid() && l.firstSign <= w.now ? l.firstSign : l.lastSign;
+        if (l.lastSign.isValid() && l.lastSign <= w.now && l.lastSign < signedAt) signedAt = l.lastSign;
+        if (!l.begin.isValid() || agreedCovering(w, DemoAccounts::kStudentRecordId, l.begin, signedAt.addMSecs(-1)))
+            faults << l.what + QStringLiteral(": signed within an agreed leave");
     }
     for (const DormLeave& d : w.dormLeave) {
         // A member of staff's mark is a change on who made it, not a leave.
@@ -210,7 +258,7 @@ QStringList leaveNeverUnderASign(const Walk& w, int& checked)
 // A lesson as a read shows it: its teacher, room, course and begin, and the major of the class
 // whose row it is (0: not said). Rows of one lesson name one teacher, room and course; the classes
 // of one major take a lesson together.
-QStringList oneTeacherOneRoomOneLessonAtATime(const Walk& w, int& checked)
+QStringList oneTeacherOneRoomOneLessonAtATime(const Walk& w, Checked& checked)
 {
     QHash<QString, QSet<QString>> at;   // "teacher <name> <begin>" / "room <name> <begin>" -> what is held there
     QStringList faults;
@@ -222,7 +270,7 @@ QStringList oneTeacherOneRoomOneLessonAtATime(const Walk& w, int& checked)
             const QString teacher = o.contains("tchName") ? o.value("tchName").toString() : o.value("staffName").toString();
             const QString course = o.value("courseName").toString();
             const QString when = begin.toString(kTimeFormat);
-            ++checked;
+            checked(QStringLiteral("%1|%2|%3|%4").arg(teacher, course, when, o.value("classroomName").toString()));
             if (teacher.isEmpty()) {
                 faults << QStringLiteral("%1 %2 in %3 as %4: taught by nobody").arg(course, when, r.path).arg(r.userId);
                 return;
@@ -252,10 +300,11 @@ QStringList oneTeacherOneRoomOneLessonAtATime(const Walk& w, int& checked)
 
 // The course sign counts of the teacher, the leaders and the student: each row's counts, state
 // by state, are those of the lessons it opens, and no lesson those lists hold is still to come.
-QStringList signCountsAreTheirLessons(const Walk& w, int& checked)
+QStringList signCountsAreTheirLessons(const Walk& w, Checked& checked)
 {
     QStringList faults;
-    checked += int(w.signCounts.size() + w.signListed.size());
+    for (const Counted& c : w.signCounts) checked(QStringLiteral("%1|%2|%3").arg(c.what).arg(c.count).arg(c.listed));
+    for (const Listed& l : w.signListed) checked(l.what);
     for (const Counted& c : w.signCounts) {
         if (c.count != c.listed) faults << QStringLiteral("%1: counts %2, lists %3").arg(c.what).arg(c.count).arg(c.listed);
     }
@@ -265,15 +314,16 @@ QStringList signCountsAreTheirLessons(const Walk& w, int& checked)
     return faults;
 }
 
-QStringList timetableIsTheHistories(const Walk& w, int& checked)
+QStringList timetableIsTheHistories(const Walk& w, Checked& checked)
 {
-    checked += int((w.timetable | w.histories).size() + w.timetableToCome.size());
+    for (const QSet<QString>* keys : {&w.timetable, &w.histories, &w.timetableToCome})
+        for (const QString& k : *keys) checked(k);
     return timetableAgainstHistories(w.timetable, w.timetableToCome, w.histories);
 }
 
-QStringList oneCheckAtATime(const Walk& w, int& checked)
+QStringList oneCheckAtATime(const Walk& w, Checked& checked)
 {
-    checked += int(w.checks.size());
+    for (const NightCheck& c : w.checks) checked(QStringLiteral("%1|%2|%3|%4").arg(c.id).arg(c.range, c.begin.toString(kTimeFormat), c.end.toString(kTimeFormat)));
     return checksClashing(w.checks);
 }
 
@@ -281,14 +331,14 @@ QStringList oneCheckAtATime(const Walk& w, int& checked)
 // on a day it was closed (the National Day week, 12-31..01-02, ...), the demo day excepted, which
 // holds its five lessons whatever its date: the histories tell the whole term. (A weekend holds no
 // lesson by a rule of its own.)
-QStringList theWholeTermIsHeld(const Walk& w, int& checked)
+QStringList theWholeTermIsHeld(const Walk& w, Checked& checked)
 {
     QSet<QDate> held;
     for (const QString& l : w.histories) held << timeOf(QJsonValue(l.section(QLatin1Char('|'), 1, 1))).date();
     QStringList faults;
     const DemoSchool::Term term = DemoSchool::currentTerm(w.now.date());
     for (QDate d = term.begin; d < w.now.date(); d = d.addDays(1)) {
-        ++checked;
+        checked(d.toString(Qt::ISODate));
         const bool open = (!DemoSchool::schoolClosed(d) && !DemoSchool::weekend(d)) || d == w.demoDay;
         if (open && !held.contains(d)) faults << d.toString(Qt::ISODate) + QStringLiteral(": a school day without a lesson");
         if (!open && held.contains(d)) faults << d.toString(Qt::ISODate) + QStringLiteral(": a lesson on a day the school is closed or a weekend");
@@ -301,10 +351,10 @@ bool termBeforeToday(const Walk& w) { return DemoSchool::currentTerm(w.now.date(
 // What staff changed before midnight stays on its day: the change still reads on it, and no
 // later day brings it back (the classmate's lessons there not on leave by the changer, no check
 // of the publisher at that hour for those classes).
-QStringList lateChangesStayOnTheirDay(const Walk& w, int& checked)
+QStringList lateChangesStayOnTheirDay(const Walk& w, Checked& checked)
 {
     QStringList faults;
-    checked += int(w.after.size());
+    for (const ReadAfter& a : w.after) checked(QStringLiteral("%1|%2|%3").arg(a.what).arg(a.signStatus).arg(a.updUserId));
     for (const LateChange& c : w.changes) {
         bool changeKept = false;
         bool checkKept = false;
@@ -325,12 +375,12 @@ QStringList lateChangesStayOnTheirDay(const Walk& w, int& checked)
 
 // One person, one role: a user id is a student's or a member of staff's, never both, and every
 // record that names it as its actor (made, changed, decided by) names one person.
-QStringList oneRolePerPerson(const Walk& w, int& checked)
+QStringList oneRolePerPerson(const Walk& w, Checked& checked)
 {
     QStringList faults;
     const auto onePerUser = [&](const auto& byUser, const char* what) {
         for (auto it = byUser.cbegin(); it != byUser.cend(); ++it) {
-            ++checked;
+            checked(QStringLiteral("%1 %2").arg(QLatin1String(what)).arg(it.key()));
             if (it.value().size() > 1) {
                 QStringList seen = it.value().values();
                 seen.sort();
@@ -394,7 +444,7 @@ QString lessonText(const LessonRow& l)
 // A lesson begun and lying wholly within the hours of a request agreed by the clock reads 请假 in
 // every route that lists it with a state, unless a person other than the approver set its state
 // since (the row names who set it).
-QStringList agreedLeaveReadsLeave(const Walk& w, int& checked)
+QStringList agreedLeaveReadsLeave(const Walk& w, Checked& checked)
 {
     QStringList faults;
     const QList<LessonRow> rows = lessonRowsOf(w);
@@ -403,10 +453,22 @@ QStringList agreedLeaveReadsLeave(const Walk& w, int& checked)
         for (const LessonRow& l : rows) {
             if (l.stdId != a.stdId || l.state < 0 || !l.end.isValid() || l.begin > w.now) continue;
             if (l.begin < a.begin || l.end > a.end) continue;
-            ++checked;
+            checked(QStringLiteral("%1|%2|%3").arg(lessonText(l)).arg(l.state).arg(a.what));
             // A state set by a person later (the approver too, a leader who agreed a long leave
             // and changes the lesson afterwards) is that person's change.
             if ((l.updUserId > 0 && l.updUserId != a.approverUserId) || w.plansSetByStaff.contains(l.planId)) continue;
+            // A sign made before the leave was agreed stands: the leave covers only what was not
+            // signed (the run's own signs, and the sign times a row shows).
+            const QDateTime agreed = firstAgreedOver(w, l.stdId, l.begin).isValid() ? firstAgreedOver(w, l.stdId, l.begin) : a.agreedAt;
+            QDateTime signedBefore = signTakenAt(w, l.stdId, QStringLiteral("lesson %1").arg(l.planId), agreed);
+            for (const QDateTime& t : {l.firstSign, l.lastSign}) {
+                if (t.isValid() && t < agreed && (!signedBefore.isValid() || t < signedBefore)) signedBefore = t;
+            }
+            if (signedBefore.isValid()) {
+                if (l.state == 4)
+                    faults << QStringLiteral("%1 signed at %2, before %3 was agreed, reads 请假").arg(lessonText(l), signedBefore.toString(kTimeFormat), a.what);
+                continue;
+            }
             if (l.state != 4)
                 faults << QStringLiteral("%1 reads %2 under %3").arg(lessonText(l)).arg(l.state).arg(a.what);
         }
@@ -417,7 +479,7 @@ QStringList agreedLeaveReadsLeave(const Walk& w, int& checked)
 
 // A lesson's evaluation comes only from a seat attended: no route lists an evaluated plan whose
 // state another route reads 未签到 or 请假.
-QStringList noEvaluationFromAbsentSeat(const Walk& w, int& checked)
+QStringList noEvaluationFromAbsentSeat(const Walk& w, Checked& checked)
 {
     QHash<qint64, QSet<qint64>> statesOf;   // plan -> the states its rows read
     QHash<qint64, QString> named;
@@ -434,7 +496,7 @@ QStringList noEvaluationFromAbsentSeat(const Walk& w, int& checked)
             const qint64 plan = idOf(o, "stdPlanId");
             if (plan <= 0 || !statesOf.contains(plan) || seen.contains(plan)) return;
             seen << plan;
-            ++checked;
+            checked(QString::number(plan));
             const QSet<qint64> states = statesOf.value(plan);
             if (states.contains(0) || states.contains(4))
                 faults << QStringLiteral("plan %1 evaluated (%2 as %3), read %4 (%5)")
@@ -468,11 +530,11 @@ void eachHeld(const Walk& w, const std::function<void(const QString& what, const
 
 // No lesson, night check, activity or sign window on a day the school is closed; the demo day
 // holds its lessons whatever its date.
-QStringList nothingOnAClosedDay(const Walk& w, int& checked)
+QStringList nothingOnAClosedDay(const Walk& w, Checked& checked)
 {
     QStringList faults;
     eachHeld(w, [&](const QString& what, const QDateTime& begin, bool) {
-        ++checked;
+        checked(what + begin.toString(kTimeFormat));
         if (DemoSchool::schoolClosed(begin.date()) && begin.date() != w.demoDay)
             faults << QStringLiteral("%1 at %2").arg(what, begin.toString(kTimeFormat));
     });
@@ -482,12 +544,12 @@ QStringList nothingOnAClosedDay(const Walk& w, int& checked)
 }
 
 // Lessons stand Monday to Friday; the demo day holds its lessons whatever its weekday.
-QStringList noLessonOnAWeekend(const Walk& w, int& checked)
+QStringList noLessonOnAWeekend(const Walk& w, Checked& checked)
 {
     QStringList faults;
     eachHeld(w, [&](const QString& what, const QDateTime& begin, bool lesson) {
         if (!lesson) return;
-        ++checked;
+        checked(what + begin.toString(kTimeFormat));
         if (begin.date().dayOfWeek() >= 6 && begin.date() != w.demoDay)
             faults << QStringLiteral("%1 at %2").arg(what, begin.toString(kTimeFormat));
     });
@@ -498,7 +560,7 @@ QStringList noLessonOnAWeekend(const Walk& w, int& checked)
 
 // Nobody is in two places at once: a student's lessons signed at either end by the clock, the
 // activities and the night checks signed, never overlap.
-QStringList nobodyInTwoPlaces(const Walk& w, int& checked)
+QStringList nobodyInTwoPlaces(const Walk& w, Checked& checked)
 {
     QHash<qint64, QHash<QString, Presence>> at;   // student -> "what|begin" -> where
     for (const LessonRow& l : lessonRowsOf(w)) {
@@ -511,7 +573,7 @@ QStringList nobodyInTwoPlaces(const Walk& w, int& checked)
     QStringList faults;
     for (auto it = at.cbegin(); it != at.cend(); ++it) {
         const QList<Presence> places = it.value().values();
-        checked += int(places.size());
+        for (auto p = it.value().cbegin(); p != it.value().cend(); ++p) checked(QStringLiteral("%1|%2").arg(it.key()).arg(p.key()));
         for (int i = 0; i < places.size(); ++i) {
             for (int j = i + 1; j < places.size(); ++j) {
                 const Presence& a = places.at(i);
@@ -527,18 +589,10 @@ QStringList nobodyInTwoPlaces(const Walk& w, int& checked)
     return faults;
 }
 
-// The agreed requests of a student that cover the half day of `moment`, agreed by `by`.
-bool agreedCovering(const Walk& w, qint64 stdId, const QDateTime& moment, const QDateTime& by)
-{
-    return std::any_of(w.agreedLeaves.cbegin(), w.agreedLeaves.cend(), [&](const AgreedLeave& a) {
-        return a.stdId == stdId && a.agreedAt <= by && leaveHolds(a.begin, a.end, moment);
-    });
-}
-
 // A lesson reads 请假 only within the half days of a request of its student agreed by the clock,
 // unless a member of staff set its state (a change the run made, or one a row names of somebody
 // who agreed no request of the student).
-QStringList noLeaveOutsideAgreedHalfDays(const Walk& w, int& checked)
+QStringList noLeaveOutsideAgreedHalfDays(const Walk& w, Checked& checked)
 {
     QStringList faults;
     for (const LessonRow& l : lessonRowsOf(w)) {
@@ -547,7 +601,7 @@ QStringList noLeaveOutsideAgreedHalfDays(const Walk& w, int& checked)
             return a.stdId == l.stdId && a.approverUserId == l.updUserId;
         });
         if (l.updUserId > 0 && !anApprover) continue;
-        ++checked;
+        checked(lessonText(l));
         if (!agreedCovering(w, l.stdId, l.begin, w.now)) faults << lessonText(l) + QStringLiteral(" reads 请假 outside every agreed request's half days");
     }
     faults.removeDuplicates();
@@ -562,11 +616,11 @@ bool someLessonOnLeave(const Walk& w)
 }
 
 // A sign route takes no sign of a student under a request agreed by then: it refuses it.
-QStringList noSignTakenUnderALeave(const Walk& w, int& checked)
+QStringList noSignTakenUnderALeave(const Walk& w, Checked& checked)
 {
     QStringList faults;
     for (const SignTaken& s : w.signsTaken) {
-        ++checked;
+        checked(QStringLiteral("%1|%2|%3").arg(s.stdId).arg(s.what, s.at.toString(kTimeFormat)));
         // The place's hours, or the moment of the sign for a place over days (an activity's sign
         // stands for that day's session). A leave agreed in the very second of the sign came after
         // it (the sign was accepted, so no leave stood yet): only one agreed before counts.
@@ -578,21 +632,24 @@ QStringList noSignTakenUnderALeave(const Walk& w, int& checked)
 }
 bool signsWereTaken(const Walk& w) { return !w.signsTaken.isEmpty(); }
 
-// Nobody signs one place while signed at another: no sign taken at a moment within the hours of
-// another place the student signed, a lesson, a night check or an activity held within one day.
-// An activity over several days holds nobody day and night, but its sign is a sign there: its
-// moment may not fall in another place's hours either.
-QStringList noSignWhileSignedElsewhere(const Walk& w, int& checked)
+// Nobody signs one place while signed at another: every sign holds the student at its place from
+// the moment it is made (sign windows included: a lesson signed ten minutes before its begin holds
+// him from then) to the place's end, a lesson, a night check or an activity held within one day;
+// whatever later happens to the place (a check moved, deleted, a class dropped from it), the sign
+// was made there. An activity over several days holds nobody day and night, but its sign is a sign
+// there: it holds him at that moment, and its moment may not fall in another place's hold either.
+QStringList noSignWhileSignedElsewhere(const Walk& w, Checked& checked)
 {
     QStringList faults;
     for (const SignTaken& a : w.signsTaken) {
-        ++checked;
+        checked(QStringLiteral("%1|%2|%3").arg(a.stdId).arg(a.what, a.at.toString(kTimeFormat)));
         for (const SignTaken& b : w.signsTaken) {
             const QString placeA = a.place.isEmpty() ? a.what : a.place;
             const QString placeB = b.place.isEmpty() ? b.what : b.place;
-            if (a.stdId != b.stdId || placeA == placeB || b.begin.date() != b.end.date()) continue;
-            if (b.begin <= a.at && a.at < b.end)
-                faults << QStringLiteral("student %1: %2, within %3 (%4-%5)").arg(a.stdId).arg(a.what, b.what, b.begin.toString(kTimeFormat), b.end.toString(kTimeFormat));
+            if (a.stdId != b.stdId || placeA == placeB || b.at > a.at) continue;
+            const auto [from, to] = heldBy(b);
+            if (from <= a.at && a.at < to)
+                faults << QStringLiteral("student %1: %2, within %3 (%4-%5)").arg(a.stdId).arg(a.what, b.what, from.toString(kTimeFormat), to.toString(kTimeFormat));
         }
     }
     return faults;
@@ -600,11 +657,11 @@ QStringList noSignWhileSignedElsewhere(const Walk& w, int& checked)
 
 // No night check meets a lesson of a class it calls, on any day it spans, by the week's pattern
 // (the register makes each day from it): the days already made and the days to come alike.
-QStringList noCheckOverALesson(const Walk& w, int& checked)
+QStringList noCheckOverALesson(const Walk& w, Checked& checked)
 {
     QStringList faults;
     for (const NightCheck& c : w.checks) {
-        ++checked;
+        checked(QStringLiteral("%1|%2|%3|%4").arg(c.id).arg(c.range, c.begin.toString(kTimeFormat), c.end.toString(kTimeFormat)));
         const QStringList classes = c.range.split(QLatin1Char(','), Qt::SkipEmptyParts);
         for (QDate d = c.begin.date(); d <= c.end.date(); d = d.addDays(1)) {
             for (const DemoSchool::ClassLesson& l : DemoSchool::weekLessons(d, w.demoDay, w.fixtureDir)) {
@@ -623,19 +680,24 @@ bool checksRead(const Walk& w) { return !w.checks.isEmpty(); }
 
 // 补签申请 offers a lesson only when its seat was not attended: no route reads it 已签到, 迟到,
 // 早退 or 请假.
-QStringList reSignOffersUnattendedSeats(const Walk& w, int& checked)
+QStringList reSignOffersUnattendedSeats(const Walk& w, Checked& checked)
 {
     QHash<qint64, QSet<qint64>> statesOf;
     for (const LessonRow& l : lessonRowsOf(w)) {
         if (l.planId > 0 && l.state >= 0) statesOf[l.planId] << l.state;
     }
     QStringList faults;
+    // A re-sign the routes took of a seat or an entry that read attended or on leave when asked.
+    for (const ReSignAsked& a : w.reSignsAsked) {
+        checked(QStringLiteral("asked %1|%2").arg(a.stdPlanId).arg(a.signDorId));
+        if (a.stateRead != 0) faults << QStringLiteral("%1 taken, it read %2").arg(a.what).arg(a.stateRead);
+    }
     for (const Read& r : w.reads) {
         if (!r.path.endsWith(QLatin1String("signCourseReqService/getCourseSignReqList"))) continue;
         eachObject(r.data, [&](const QJsonObject& o) {
             const qint64 plan = idOf(o, "stdPlanId");
             if (plan <= 0 || !o.contains("beginTime")) return;
-            ++checked;
+            checked(QStringLiteral("%1|%2").arg(plan).arg(r.userId));
             for (qint64 state : statesOf.value(plan)) {
                 if (state != 0)
                     faults << QStringLiteral("plan %1 (%2 %3) offered as %4, read %5 elsewhere")
@@ -648,6 +710,7 @@ QStringList reSignOffersUnattendedSeats(const Walk& w, int& checked)
 }
 bool reSignsOffered(const Walk& w)
 {
+    if (!w.reSignsAsked.isEmpty()) return true;
     for (const Read& r : w.reads) {
         if (!r.path.endsWith(QLatin1String("signCourseReqService/getCourseSignReqList"))) continue;
         bool any = false;
@@ -659,13 +722,26 @@ bool reSignsOffered(const Walk& w)
 
 // A check entry reads 请假 exactly when a request of its student agreed by the clock covers the
 // check's half day, both ways, unless a member of staff set its state.
-QStringList checkLeaveIsTheAgreedRequests(const Walk& w, int& checked)
+QStringList checkLeaveIsTheAgreedRequests(const Walk& w, Checked& checked)
 {
     QStringList faults;
     for (const DormEntry& e : w.dormEntries) {
         if (w.entriesSetByStaff.contains(e.signDorId)) continue;
-        ++checked;
+        checked(QStringLiteral("%1|%2|%3").arg(e.signDorId).arg(e.signStatus).arg(e.begin.toString(kTimeFormat)));
         const bool covered = agreedCovering(w, e.stdId, e.begin, w.now);
+        // A sign made before the leave was agreed stands (the entry's own sign time, or a sign the
+        // run's route took of that check).
+        if (covered) {
+            const QDateTime agreed = firstAgreedOver(w, e.stdId, e.begin);
+            QDateTime signedBefore = signTakenAt(w, e.stdId, QStringLiteral("check %1").arg(e.rptSignDorId), agreed);
+            if (e.signTime.isValid() && e.signTime < agreed) signedBefore = e.signTime;
+            if (signedBefore.isValid()) {
+                if (e.signStatus != 1)
+                    faults << e.what + QStringLiteral(" signed at %1, before the leave was agreed at %2, reads %3")
+                                           .arg(signedBefore.toString(kTimeFormat), agreed.toString(kTimeFormat)).arg(e.signStatus);
+                continue;
+            }
+        }
         if (covered && e.signStatus != 2) faults << e.what + QStringLiteral(" reads %1 under an agreed request").arg(e.signStatus);
         if (!covered && e.signStatus == 2) faults << e.what + QStringLiteral(" reads 请假 without an agreed request covering it");
     }
@@ -704,37 +780,122 @@ bool somebodySigned(const Walk& w)
     });
 }
 
+// A member of staff's mark is a decision, not a sign: it carries no sign time. An entry a run marked
+// shows no sign time at the moment of the mark, nor after its check ended (a sign is made within it).
+QStringList staffMarkIsNoSign(const Walk& w, Checked& checked)
+{
+    QHash<qint64, QList<Marked>> marksOf;
+    for (const Marked& m : w.marks) marksOf[m.signDorId] << m;
+    QStringList faults;
+    for (const Read& r : w.reads) {
+        eachObject(r.data, [&](const QJsonObject& o) {
+            const qint64 entry = idOf(o, "signDorId");
+            if (!marksOf.contains(entry)) return;
+            const QDateTime shown = timeOf(o.value("signDorTime"));
+            checked(QStringLiteral("%1|%2|%3").arg(entry).arg(r.path.section(QLatin1Char('/'), -1)).arg(o.value("signDorTime").toString()));
+            if (!shown.isValid()) return;
+            for (const Marked& m : marksOf.value(entry)) {
+                if (qAbs(shown.secsTo(m.at)) <= 1 || (m.checkEnd.isValid() && shown > m.checkEnd))
+                    faults << QStringLiteral("entry %1 of check %2 marked %3 at %4 (the check ends %5) shows 签到时间 %6 (%7 as %8)")
+                                  .arg(entry).arg(m.rptSignDorId).arg(m.state)
+                                  .arg(m.at.toString(kTimeFormat), m.checkEnd.toString(kTimeFormat), shown.toString(kTimeFormat),
+                                       r.path.section(QLatin1Char('/'), -1)).arg(r.userId);
+            }
+        });
+    }
+    faults.removeDuplicates();
+    return faults;
+}
+bool entriesMarked(const Walk& w) { return !w.marks.isEmpty(); }
+
+// Only a sign already made keeps a check where it is: a move or a delete refused for students'
+// signs names a check that had begun and held a sign made by then (a classmate's sign still to
+// come is no sign).
+QStringList onlySignsMadeKeepACheck(const Walk& w, Checked& checked)
+{
+    QStringList faults;
+    for (const CheckRefusal& c : w.checkRefusals) {
+        checked(QStringLiteral("%1|%2").arg(c.rptSignDorId).arg(c.at.toString(kTimeFormat)));
+        if (!c.message.contains(QStringLiteral("签到"))) continue;
+        bool made = std::any_of(w.signsTaken.cbegin(), w.signsTaken.cend(), [&](const SignTaken& t) {
+            return t.place == QStringLiteral("check %1").arg(c.rptSignDorId) && t.at <= c.at;
+        });
+        made |= std::any_of(w.dormEntries.cbegin(), w.dormEntries.cend(), [&](const DormEntry& e) {
+            return e.rptSignDorId == c.rptSignDorId && e.signTime.isValid() && e.signTime <= c.at;
+        });
+        if (c.checkBegin.isValid() && c.checkBegin > c.at) made = false;
+        if (!made)
+            faults << QStringLiteral("%1 at %2 refused (\"%3\") with no sign made").arg(c.what, c.at.toString(kTimeFormat), c.message);
+    }
+    return faults;
+}
+bool checkChangesRefused(const Walk& w) { return !w.checkRefusals.isEmpty(); }
+
+// A sign under an agreed leave is refused at its questions, so that the student reads why before
+// answering: no route serves the questions of a place whose half day a leave agreed by then covers.
+QStringList questionsRefusedUnderALeave(const Walk& w, Checked& checked)
+{
+    QStringList faults;
+    for (const Served& s : w.served) {
+        checked(QStringLiteral("%1|%2|%3").arg(s.stdId).arg(s.what, s.at.toString(kTimeFormat)));
+        const QDateTime moment = s.begin.date() == s.end.date() ? s.begin : s.at;
+        if (agreedCovering(w, s.stdId, moment, s.at.addMSecs(-1)))
+            faults << QStringLiteral("student %1: the questions of %2 served under an agreed leave").arg(s.stdId).arg(s.what);
+    }
+    return faults;
+}
+bool questionsServed(const Walk& w) { return !w.served.isEmpty(); }
+
 } // namespace
 
 std::span<const Rule> schoolRules()
 {
+    using H = Hazard;
+    static const QList<Hazard> signUnderLeave{H::SignUnderLeaveLesson, H::SignUnderLeaveCheck, H::SignUnderLeaveActivityDay, H::SignUnderLeaveActivityDays};
+    static const QList<Hazard> checkChanged{H::CheckEditedAfterSigns, H::CheckDeletedAfterSigns, H::ClassDroppedAfterSigns};
     static const Rule rules[] = {
-        {"nothing dated after the clock", nothingAfterTheClock},
+        {"nothing dated after the clock", nothingAfterTheClock, nullptr, {H::MarkAfterCheckEnded}},
         {"every count equal to the list it opens", countsEqualLists},
         {"one record per person", onePersonOneRecord},
         {"every group a notice names known", groupsOfNoticesKnown},
         {"every notice's record in the state it says", noticesAgreeWithRecords},
-        {"leave never under a sign", leaveNeverUnderASign},
+        {"leave never under a sign", leaveNeverUnderASign, nullptr, {H::LeaveAfterSign, H::SignUnderLeaveLesson}},
         {"one teacher, one room, one lesson at a time", oneTeacherOneRoomOneLessonAtATime},
         {"course sign counts equal to the lessons they open", signCountsAreTheirLessons},
         {"课程表 is the histories", timetableIsTheHistories},
-        {"one night check per person and per class at a time", oneCheckAtATime},
+        {"one night check per person and per class at a time", oneCheckAtATime, nullptr, {H::CheckEditedAfterSigns, H::CheckMovedBeforeSignsDue}},
         {"what staff changed before midnight stays on its day", lateChangesStayOnTheirDay, madeLateChanges},
         {"one role per person", oneRolePerPerson},
         {"a lesson on every day of the term the school was open", theWholeTermIsHeld, termBeforeToday},
-        {"an agreed request's lessons read 请假 in every route", agreedLeaveReadsLeave, leaveAgreedAndBegun},
+        {"an agreed request's lessons read 请假 in every route", agreedLeaveReadsLeave, leaveAgreedAndBegun, {H::LeaveAfterSign, H::ClassmateLeave}},
         {"no evaluation from a seat not attended", noEvaluationFromAbsentSeat, somethingEvaluated},
         {"nothing on a day the school is closed", nothingOnAClosedDay},
         {"no lesson on a weekend", noLessonOnAWeekend},
-        {"nobody in two places at once", nobodyInTwoPlaces, somebodySigned},
-        {"no 请假 outside an agreed request's half days", noLeaveOutsideAgreedHalfDays, someLessonOnLeave},
-        {"no sign taken under an agreed leave", noSignTakenUnderALeave, signsWereTaken},
-        {"no sign while signed at another place", noSignWhileSignedElsewhere, signsWereTaken},
-        {"no check over a lesson of its classes", noCheckOverALesson, checksRead},
-        {"补签 offers only seats not attended", reSignOffersUnattendedSeats, reSignsOffered},
-        {"a check entry's 请假 is the agreed requests", checkLeaveIsTheAgreedRequests, checkEntriesRead},
+        {"nobody in two places at once", nobodyInTwoPlaces, somebodySigned, {H::SignAtSecondPlace}},
+        {"no 请假 outside an agreed request's half days", noLeaveOutsideAgreedHalfDays, someLessonOnLeave, {H::LeaveAfterSign, H::ClassmateLeave}},
+        {"no sign taken under an agreed leave", noSignTakenUnderALeave, signsWereTaken, signUnderLeave + QList<Hazard>{H::CheckOntoLeave}},
+        {"no sign while signed at another place", noSignWhileSignedElsewhere, signsWereTaken, QList<Hazard>{H::SignAtSecondPlace} + checkChanged},
+        {"no check over a lesson of its classes", noCheckOverALesson, checksRead, {H::CheckEditedAfterSigns, H::CheckMovedBeforeSignsDue}},
+        {"补签 offers only seats not attended", reSignOffersUnattendedSeats, reSignsOffered, {H::ReSignOnLeave}},
+        {"a check entry's 请假 is the agreed requests", checkLeaveIsTheAgreedRequests, checkEntriesRead,
+         {H::LeaveAfterSign, H::CheckOntoLeave, H::CheckOffLeave, H::ClassmateLeave, H::SignUnderLeaveCheck}},
+        {"a staff mark is no sign", staffMarkIsNoSign, entriesMarked, {H::MarkAfterCheckEnded}},
+        {"only a sign made keeps a check where it is", onlySignsMadeKeepACheck, checkChangesRefused, QList<Hazard>{H::CheckMovedBeforeSignsDue} + checkChanged},
+        {"a sign under a leave is refused at its questions", questionsRefusedUnderALeave, questionsServed, signUnderLeave},
     };
     return rules;
+}
+
+QString nameOf(Hazard h)
+{
+    static const char* const names[kHazards] = {
+        "a lesson signed under an agreed leave", "a night check signed under an agreed leave",
+        "an activity of one day signed under an agreed leave", "an activity of several days signed under an agreed leave",
+        "a sign at a second place while a sign holds the student", "a leave agreed over a sign made",
+        "a check with signs made moved", "a check with signs made deleted", "a class dropped from a check with signs made",
+        "a check moved before its signs are due", "a check moved onto an agreed leave", "a check moved off an agreed leave",
+        "a staff mark after the check ended", "a re-sign asked for a seat or entry on leave", "a classmate filing a leave"};
+    return QString::fromLatin1(names[int(h)]);
 }
 
 const Rule* ruleNamed(const QString& name)
@@ -745,7 +906,7 @@ const Rule* ruleNamed(const QString& name)
     return nullptr;
 }
 
-QStringList faultsOf(const Walk& w, const QStringList& ruleNames, QHash<QString, qint64>* checkedBy)
+QStringList faultsOf(const Walk& w, const QStringList& ruleNames, QHash<QString, Checked>* checkedBy)
 {
     QStringList faults;
     for (const QString& name : ruleNames) {
@@ -755,9 +916,9 @@ QStringList faultsOf(const Walk& w, const QStringList& ruleNames, QHash<QString,
             continue;
         }
         if (rule->applies && !rule->applies(w)) continue;
-        int checked = 0;
+        Checked checked;
         for (const QString& f : rule->faults(w, checked)) faults << QStringLiteral("%1: %2").arg(name, f);
-        if (checkedBy) (*checkedBy)[name] += checked;
+        if (checkedBy) (*checkedBy)[name].add(checked);
     }
     return faults;
 }
@@ -804,7 +965,7 @@ QString lessonKeyOf(const QJsonObject& o)
     return QStringLiteral("%1|%2|%3").arg(o.value("courseName").toString(), o.value("beginTime").toString(), o.value("classroomName").toString());
 }
 
-QStringList verdictOf(const Walk& w, QHash<QString, qint64>* checkedBy)
+QStringList verdictOf(const Walk& w, QHash<QString, Checked>* checkedBy)
 {
     QStringList verdict;
     if (!w.unread.isEmpty()) verdict << QStringLiteral("reads failed: ") + w.unread.join(QStringLiteral("; "));
@@ -813,10 +974,10 @@ QStringList verdictOf(const Walk& w, QHash<QString, qint64>* checkedBy)
     QStringList unfed;
     for (const Rule& rule : schoolRules()) {
         if (rule.applies && !rule.applies(w)) continue;
-        int checked = 0;
+        Checked checked;
         const QStringList faults = rule.faults(w, checked);
-        if (checkedBy) (*checkedBy)[QString::fromUtf8(rule.name)] += checked;
-        if (checked == 0) unfed << QString::fromUtf8(rule.name);
+        if (checkedBy) (*checkedBy)[QString::fromUtf8(rule.name)].add(checked);
+        if (checked.size() == 0) unfed << QString::fromUtf8(rule.name);
         if (!faults.isEmpty())
             verdict << QStringLiteral("%1 (%2): %3").arg(QString::fromUtf8(rule.name)).arg(faults.size()).arg(faults.mid(0, 5).join(QStringLiteral("; ")));
     }

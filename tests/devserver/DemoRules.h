@@ -83,6 +83,7 @@ struct SignedLesson {
     qint64 signStatus = 0;
     QDateTime firstSign, lastSign;   // invalid: none
     bool underAgreedLeave = false;
+    QDateTime begin;                 // invalid: not known (read from `what`'s own reading)
 };
 
 // A night check's entry that reads 请假, and whether a request of that student agreed by now
@@ -163,6 +164,69 @@ struct DormEntry {
     qint64 stdId = 0;
     qint64 signStatus = 0;   // 0 未签到, 1 已签到, 2 请假
     QDateTime begin;         // its check's
+    QDateTime signTime;      // the student's own sign; invalid: none made
+    qint64 rptSignDorId = 0;
+};
+
+// A member of staff's mark of a check entry, as a run made it: when, and the check's end then.
+struct Marked {
+    qint64 signDorId = 0;
+    qint64 rptSignDorId = 0;
+    qint64 classId = 0;
+    qint64 state = 0;
+    QDateTime at;
+    QDateTime checkEnd;
+};
+
+// A check edit or delete a route refused, with the reason it gave.
+struct CheckRefusal {
+    qint64 rptSignDorId = 0;
+    QString what;
+    QDateTime at;
+    QDateTime checkBegin;   // its begin as the staff list showed it then
+    QString message;
+};
+
+// The questions of a sign served to a student (the first step of every sign route).
+struct Served {
+    qint64 stdId = 0;
+    QString what;
+    QDateTime begin, end;   // the place's hours
+    QDateTime at;
+};
+
+// A re-sign a student asked for and a route took: of a lesson (its plan) or of a check entry, and
+// the state the student's own list read when he asked.
+struct ReSignAsked {
+    qint64 stdPlanId = 0;
+    qint64 signDorId = 0;
+    QString what;
+    qint64 stateRead = 0;
+};
+
+// The situations in which a rule could break, as a run provokes them.
+enum class Hazard {
+    SignUnderLeaveLesson,       // a lesson's sign tried under an agreed leave
+    SignUnderLeaveCheck,        // a night check's
+    SignUnderLeaveActivityDay,  // an activity's of one day
+    SignUnderLeaveActivityDays, // an activity's of several days
+    SignAtSecondPlace,          // a sign tried while a sign made holds the student elsewhere (sign windows included)
+    LeaveAfterSign,             // a leave agreed over a sign already made
+    CheckEditedAfterSigns,      // a check with signs made moved
+    CheckDeletedAfterSigns,     // deleted
+    ClassDroppedAfterSigns,     // a class dropped from it
+    CheckMovedBeforeSignsDue,   // a check not begun moved, its signs still to come
+    CheckOntoLeave,             // a check moved onto the half days of an agreed leave of a student it calls
+    CheckOffLeave,              // and off them
+    MarkAfterCheckEnded,        // a member of staff's mark after the check ended
+    ReSignOnLeave,              // a re-sign asked for a seat or an entry on leave
+    ClassmateLeave,             // a classmate filing a leave
+};
+inline constexpr int kHazards = int(Hazard::ClassmateLeave) + 1;
+QString nameOf(Hazard h);
+struct Provoked {
+    Hazard kind = Hazard::ClassmateLeave;
+    QString what;
 };
 
 struct Walk {
@@ -196,6 +260,10 @@ struct Walk {
     QList<SignTaken> signsTaken;
     QSet<qint64> entriesSetByStaff;
     QSet<qint64> plansSetByStaff;
+    QList<Marked> marks;
+    QList<CheckRefusal> checkRefusals;
+    QList<Served> served;
+    QList<ReSignAsked> reSignsAsked;
     QStringList unread;             // reads a collector needed that failed
     // The lessons the reads list, as the rules gathered them from `lessonRowsOfReads` reads.
     mutable std::shared_ptr<const void> lessonRows;
@@ -208,10 +276,23 @@ void eachObject(const QJsonValue& v, const std::function<void(const QJsonObject&
 // An id of a reply, given as a number or as text.
 qint64 idOf(const QJsonObject& o, const char* key);
 
+// What a rule checked: the distinct items it read (a lesson row of a route, a sign, a check
+// entry in a state), so that a walk read again after every step counts an item once.
+class Checked {
+public:
+    void operator()(const QString& item) { m_items.insert(qHash(item)); }
+    int size() const { return int(m_items.size()); }
+    void add(const Checked& other) { m_items.unite(other.m_items); }
+
+private:
+    QSet<size_t> m_items;
+};
+
 struct Rule {
     const char* name;
-    QStringList (*faults)(const Walk&, int& checked);
+    QStringList (*faults)(const Walk&, Checked& checked);
     bool (*applies)(const Walk&) = nullptr;   // none: at every clock
+    QList<Hazard> hazards = {};               // the situations in which it could break
 };
 // The rules, in the order their faults are told.
 std::span<const Rule> schoolRules();
@@ -219,14 +300,14 @@ std::span<const Rule> schoolRules();
 const Rule* ruleNamed(const QString& name);
 // The faults of the named rules that apply to `w`, each prefixed with its rule's name; a rule
 // given nothing to check finds nothing (a walk of a few routes feeds only some).
-// `checked`, when given, adds what each rule checked to its count by name.
-QStringList faultsOf(const Walk& w, const QStringList& ruleNames, QHash<QString, qint64>* checked = nullptr);
+// `checked`, when given, adds what each rule checked to its items by name.
+QStringList faultsOf(const Walk& w, const QStringList& ruleNames, QHash<QString, Checked>* checked = nullptr);
 
 // What makes a walk fail: a read a collector needed that failed, a walk that read too little to
 // be the school's (an empty walk among them), a rule that applies and was given nothing, and the
 // faults of every rule. Empty: the walk holds. `checked`, when given, adds what each rule
-// checked to its count by name.
-QStringList verdictOf(const Walk& w, QHash<QString, qint64>* checked = nullptr);
+// checked to its items by name.
+QStringList verdictOf(const Walk& w, QHash<QString, Checked>* checked = nullptr);
 // A walk of the school reads at least this many replies: every route as every account gives
 // 734 on the term's first night and about 880 later in the term.
 constexpr int kLeastReads = 600;

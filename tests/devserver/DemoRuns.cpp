@@ -6,6 +6,7 @@
 #include "devserver/DemoAccounts.h"
 #include "devserver/DemoSchool.h"
 #include "devserver/DormCheckWorld.h"
+#include "devserver/LeaveWorld.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -17,8 +18,10 @@
 
 namespace demoworld::runs {
 
+using schoolrules::Hazard;
 using schoolrules::School;
 using schoolrules::SignTaken;
+using SchoolSign = schoolrules::SignTaken;
 using schoolrules::Walk;
 using schoolrules::eachObject;
 using schoolrules::idOf;
@@ -78,14 +81,17 @@ class Runner {
 public:
     Runner(School& s, Tally* tally) : m_s(s), m_tally(tally)
     {
+        // The classmates who log in act; a student of the roster without an account cannot.
         for (const DemoSchool::Student& st : DemoSchool::roster(DemoAccounts::kClassId, s.server.fixtureDir())) {
-            if (st.userId > 0 && st.userId != kMe) m_classmates << Who{st.userId, st.stdId};
+            if (st.userId > 0 && st.userId != kMe && DemoAccounts::find(st.userId)) m_classmates << Who{st.userId, st.stdId};
         }
     }
 
     // What the run did that the rules read: the signs its routes took, the lesson plans and the
     // check entries a member of staff set the state of.
     Walk did;
+    // The hazards the step taken provoked.
+    QList<schoolrules::Provoked> provoked;
 
     Done take(const Step& step)
     {
@@ -103,6 +109,82 @@ private:
         return m_classmates.at(int((step.pick >> 16) % quint32(m_classmates.size())));
     }
     QString whoText() const { return m_who.userId == kMe ? QString() : QStringLiteral("student %1 ").arg(m_who.stdId); }
+
+    // A step provokes a hazard of each kind once.
+    void provoke(Hazard kind, const QString& what)
+    {
+        if (std::none_of(provoked.cbegin(), provoked.cend(), [&](const schoolrules::Provoked& p) { return p.kind == kind; }))
+            provoked << schoolrules::Provoked{kind, what};
+    }
+
+    // The requests agreed by now, as the leave world holds them.
+    QList<LeaveWorld::Request> agreedRequests()
+    {
+        QList<LeaveWorld::Request> agreed;
+        const LeaveWorld* leave = LeaveWorld::of(m_s.server);
+        for (const LeaveWorld::Request& r : leave ? leave->requests() : QList<LeaveWorld::Request>()) {
+            if (r.leaveStatusId == 2 && !r.steps.isEmpty() && r.steps.last().dealTime <= now()) agreed << r;
+        }
+        return agreed;
+    }
+    // Whether a request of the student agreed by now covers the half day of `moment`.
+    bool onLeave(qint64 stdId, const QDateTime& moment)
+    {
+        const QList<LeaveWorld::Request> agreed = agreedRequests();
+        return std::any_of(agreed.cbegin(), agreed.cend(), [&](const LeaveWorld::Request& r) {
+            return r.stdId == stdId && leaveHolds(r.beginTime, r.endTime, moment);
+        });
+    }
+    // A place of one day or of several: the moment a leave is read at.
+    static QDateTime leaveMoment(const QDateTime& begin, const QDateTime& end, const QDateTime& at) { return begin.date() == end.date() ? begin : at; }
+    // A sign made that holds the student now at a place other than `place` (as the rules read a
+    // sign's hold: from its moment to its place's end).
+    std::optional<SchoolSign> holding(qint64 stdId, const QString& place)
+    {
+        const QDateTime t = now();
+        for (const SchoolSign& s : did.signsTaken) {
+            if (s.stdId != stdId || s.place == place || s.at > t) continue;
+            const bool days = s.begin.date() != s.end.date();
+            if (days ? s.at == t : t < std::max(s.at.addSecs(1), s.end)) return s;
+        }
+        return std::nullopt;
+    }
+    // Hazards of a sign about to be tried: under an agreed leave, at a second place.
+    void beforeSign(Hazard underLeave, const QDateTime& begin, const QDateTime& end, const QString& place, const QString& what)
+    {
+        if (onLeave(m_who.stdId, leaveMoment(begin, end, now()))) provoke(underLeave, what);
+        if (const auto other = holding(m_who.stdId, place))
+            provoke(Hazard::SignAtSecondPlace, QStringLiteral("%1, held at %2 since %3").arg(what, other->what, at(other->at)));
+    }
+    // The signs made in a check by now: the run's, and those its staff list shows (a classmate's).
+    bool signsMadeIn(const QJsonObject& check)
+    {
+        const qint64 rpt = idOf(check, "rptSignDorId");
+        if (std::any_of(did.signsTaken.cbegin(), did.signsTaken.cend(),
+                        [&](const SchoolSign& s) { return s.place == QStringLiteral("check %1").arg(rpt) && s.at <= now(); }))
+            return true;
+        if (timeOf(check.value("beginTime")) > now()) return false;
+        for (const QJsonValue& cls : classesOf(check)) {
+            for (const QJsonObject& e : objectsWith(read(DemoAccounts::kCounselor, "SignDormitoryService/getSignDormitoryStdList",
+                                                         {{"userId", DemoAccounts::kCounselor}, {"rptSignDorId", rpt}, {"classId", cls}, {"signStatus", -1}}),
+                                                    {"signDorId", "stdId"})) {
+                const QDateTime t = timeOf(e.value("signDorTime"));
+                if (t.isValid() && t <= now()) return true;
+            }
+        }
+        return false;
+    }
+    // The students of a check's classes on an agreed leave over its half day.
+    QList<qint64> onLeaveIn(const QJsonArray& classes, const QDateTime& begin)
+    {
+        QList<qint64> away;
+        for (const QJsonValue& cls : classes) {
+            for (const DemoSchool::Student& st : DemoSchool::roster(cls.toInteger(), m_s.server.fixtureDir())) {
+                if (onLeave(st.stdId, begin)) away << st.stdId;
+            }
+        }
+        return away;
+    }
 
     Done takeAs(const Step& step)
     {
@@ -128,6 +210,8 @@ private:
         case Act::ActivityCancel: return activityCancel(step);
         case Act::DormReSignAsk: return dormReSignAsk(step);
         case Act::DormReSignDecide: return dormReSignDecide(step);
+        case Act::ProfileChange: return profileChange(step);
+        case Act::NoticeChange: return noticeChange(step);
         case Act::ClockOn: return clockTo(now().addSecs(60 * (10 + step.pick % 300)));
         case Act::ClockMidnight:
             return clockTo(QDateTime(today().addDays(1), QTime(0, 5)).addSecs(60 * (step.pick % 600)));
@@ -226,8 +310,12 @@ private:
         const QString what = QStringLiteral("%1%2 %3 at its %4, at %5")
                                  .arg(whoText(), lesson.value("courseName").toString(), lesson.value("beginTime").toString(),
                                       end == 1 ? QStringLiteral("start") : QStringLiteral("end"), at(now()));
+        const QDateTime lessonBegin = timeOf(lesson.value("beginTime"));
+        const QDateTime lessonEnd = timeOf(lesson.value("endTime"));
+        beforeSign(Hazard::SignUnderLeaveLesson, lessonBegin, lessonEnd, QStringLiteral("lesson %1").arg(plan), what);
         const Got served = act(m_who.userId, "stdCourseSignService/getRandomQuestion", {{"stdPlanId", plan}, {"signType", end}});
         if (!served.ok) return {what + QStringLiteral(": questions ") + outcome(served)};
+        did.served << schoolrules::Served{m_who.stdId, what, lessonBegin, lessonEnd, now()};
         const auto world = m_s.server.world<CourseSignWorld>();
         const Got answered = act(m_who.userId, "stdCourseSignService/answerQuestion",
                                  {{"stdPlanId", plan}, {"signType", end},
@@ -293,6 +381,7 @@ private:
             const Got picture = upload(m_who.userId, QStringLiteral("stdLeaveImageUploadService"), {{"userId", m_who.userId}});
             if (picture.ok) pictures = picture.data.value("path").toString();
         }
+        if (m_who.userId != kMe) provoke(Hazard::ClassmateLeave, QStringLiteral("student %1 asks for %2 to %3").arg(m_who.stdId).arg(begin, end));
         const Got got = act(m_who.userId, "stdLeaveService/saveLeaveApplication",
                             {{"stdId", m_who.stdId}, {"termId", DemoSchool::kTermId}, {"leaveType", 1 + int(step.pick / 4 % 2)},
                              {"beginTime", begin}, {"endTime", end}, {"leaveContent", QStringLiteral("家中有事")}, {"images", pictures}});
@@ -316,6 +405,16 @@ private:
         }
         const auto& [by, r] = chosen(step.pick % 2 == 0 && !mine.isEmpty() ? mine : waiting, step.pick / 2);
         const int decision = step.how % 3 == 0 ? 3 : 2;
+        if (decision == 2) {
+            const QDateTime begin = timeOf(r.value("beginTime"));
+            const QDateTime end = timeOf(r.value("endTime"));
+            for (const SchoolSign& sign : did.signsTaken) {
+                if (sign.stdId == idOf(r, "stdId") && sign.at <= now() && leaveHolds(begin, end, leaveMoment(sign.begin, sign.end, sign.at))) {
+                    provoke(Hazard::LeaveAfterSign, QStringLiteral("leave %1 agreed over %2").arg(idOf(r, "leaveId")).arg(sign.what));
+                    break;
+                }
+            }
+        }
         const Got got = act(by, "stdLeaveService/dealStdLeaveApplication",
                             {{"leaveId", r.value("leaveId")}, {"leaveNoteId", r.value("curNoteId")}, {"dealStatus", decision},
                              {"dealDesc", decision == 2 ? QStringLiteral("同意") : QStringLiteral("不同意")}});
@@ -328,6 +427,22 @@ private:
 
     Done reSignAsk(const Step& step)
     {
+        // One time in three the student asks for a seat of today that reads 请假, which 补签申请
+        // does not offer: the route is to refuse it.
+        if ((step.how >> 4) % 3 == 0) {
+            QList<QJsonObject> away;
+            for (const QJsonObject& l : myLessonsToday()) {
+                if (idOf(l, "signStatus") == 4 && timeOf(l.value("beginTime")) <= now()) away << l;
+            }
+            if (!away.isEmpty()) {
+                const QJsonObject& l = chosen(away, step.pick);
+                const QString what = whoText() + QStringLiteral("re-sign asked for %1 %2, read 请假").arg(l.value("courseName").toString(), l.value("beginTime").toString());
+                provoke(Hazard::ReSignOnLeave, what);
+                const Got got = act(m_who.userId, "signCourseReqService/saveCourseSignReq", {{"stdPlanId", l.value("stdPlanId")}, {"reqReason", QStringLiteral("手机没电")}});
+                if (got.ok) did.reSignsAsked << schoolrules::ReSignAsked{idOf(l, "stdPlanId"), 0, what, 4};
+                return {what + QStringLiteral(": ") + outcome(got)};
+            }
+        }
         const QList<QJsonObject> offered = objectsWith(read(m_who.userId, "signCourseReqService/getCourseSignReqList", {{"stdId", m_who.stdId}}),
                                                        {"stdPlanId", "beginTime"});
         if (offered.isEmpty()) return {whoText() + QStringLiteral("no lesson offered for a re-sign")};
@@ -338,7 +453,8 @@ private:
         }
         const QJsonObject& l = chosen(step.how % 2 == 0 && !his.isEmpty() ? his : offered, step.pick);
         const Got got = act(m_who.userId, "signCourseReqService/saveCourseSignReq", {{"stdPlanId", l.value("stdPlanId")}, {"reqReason", QStringLiteral("手机没电")}});
-        return {whoText() + QStringLiteral("re-sign asked for %1 %2: %3").arg(l.value("courseName").toString(), l.value("beginTime").toString(), outcome(got))};
+        const QString what = whoText() + QStringLiteral("re-sign asked for %1 %2").arg(l.value("courseName").toString(), l.value("beginTime").toString());
+        return {what + QStringLiteral(": ") + outcome(got)};
     }
 
     Done reSignDecide(const Step& step)
@@ -403,10 +519,13 @@ private:
         const bool tonight = begin.date() == today();
         if (tonight && end.date() != today()) return {QStringLiteral("no time left today for a check")};
         const QString day = begin.date().toString(Qt::ISODate);
+        // One time in three for both classes of the teacher's grade, so that an edit may drop one.
+        const bool both = (step.pick >> 20) % 3 == 0;
+        const QJsonArray classes = both ? QJsonArray{DemoAccounts::kClassId, 302} : QJsonArray{DemoAccounts::kClassId};
         const Got got = act(DemoAccounts::kTeacher, "SignDormitoryService/publishSignDormitory",
                             {{"userId", DemoAccounts::kTeacher}, {"signDate", day}, {"beginTime", at(begin)}, {"endTime", at(end)},
-                             {"classList", QJsonArray{DemoAccounts::kClassId}}, {"rangName", "软件2301"}});
-        return {QStringLiteral("the teacher publishes a check %1 to %2: %3").arg(at(begin), end.toString("HH:mm"), outcome(got))};
+                             {"classList", classes}, {"rangName", both ? QStringLiteral("软件2301,软件2302") : QStringLiteral("软件2301")}});
+        return {QStringLiteral("the teacher publishes a check %1 to %2%3: %4").arg(at(begin), end.toString("HH:mm"), both ? QStringLiteral(" for two classes") : QString(), outcome(got))};
     }
 
     Done checkSign(const Step& step)
@@ -414,15 +533,18 @@ private:
         QList<QJsonObject> open;
         for (const QJsonObject& e : objectsWith(read(m_who.userId, "SignDormitoryService/getStdSignDormitoryList", {{"userId", m_who.userId}}),
                                                 {"signDorId", "beginTime", "endTime"})) {
-            if (timeOf(e.value("endTime")) > now().addSecs(60) && idOf(e, "signStatus") == 0) open << e;
+            // An entry reading 请假 is tried too: the route is to refuse it, at its questions.
+            if (timeOf(e.value("endTime")) > now().addSecs(60) && (idOf(e, "signStatus") == 0 || idOf(e, "signStatus") == 2)) open << e;
         }
         if (open.isEmpty()) return {whoText() + QStringLiteral("no night check to sign")};
         const QJsonObject& e = chosen(open, step.pick);
         const QDateTime begin = timeOf(e.value("beginTime"));
         reach(begin.addSecs(qMin<qint64>(step.how % 600, begin.secsTo(timeOf(e.value("endTime"))) / 2)));
         const QString what = whoText() + QStringLiteral("signs check %1 at %2").arg(idOf(e, "rptSignDorId")).arg(at(now()));
+        beforeSign(Hazard::SignUnderLeaveCheck, begin, timeOf(e.value("endTime")), QStringLiteral("check %1").arg(idOf(e, "rptSignDorId")), what);
         const Got served = act(m_who.userId, "SignDormitoryService/getRandomQuestion", {{"userId", m_who.userId}, {"signDorId", e.value("signDorId")}});
         if (!served.ok) return {what + QStringLiteral(": questions ") + outcome(served)};
+        did.served << schoolrules::Served{m_who.stdId, what, begin, timeOf(e.value("endTime")), now()};
         const auto world = m_s.server.world<DormCheckWorld>();
         const Got got = act(m_who.userId, "SignDormitoryService/answerQuestion",
                             {{"userId", m_who.userId}, {"signDorId", e.value("signDorId")},
@@ -473,15 +595,25 @@ private:
         const auto& [a, r] = chosen(held, step.pick);
         const int type = 1 + int(step.how % 2);
         const QJsonObject params{{"stdId", m_who.stdId}, {"userId", m_who.userId}, {"actRoleId", r.value("actRoleId")}, {"signType", type}};
+        const QDateTime actBegin = timeOf(a.value("beginTime"));
+        const QDateTime actEnd = timeOf(a.value("endTime"));
+        const QString place = QStringLiteral("activity %1").arg(idOf(a, "activityId"));
+        const Hazard underLeave = actBegin.date() == actEnd.date() ? Hazard::SignUnderLeaveActivityDay : Hazard::SignUnderLeaveActivityDays;
+        const auto named = [&] {
+            return whoText() + QStringLiteral("signs %1 at its %2, at %3").arg(a.value("activityName").toString(),
+                                                                       type == 1 ? QStringLiteral("start") : QStringLiteral("end"), at(now()));
+        };
+        beforeSign(underLeave, actBegin, actEnd, place, named());
         Got served = act(m_who.userId, "activityService/getRandomQuestion", params);
         if (!served.ok) {
             // Not yet in its window: the clock moves to the moment the window of that end is at.
             reach(timeOf(a.value(type == 1 ? "beginTime" : "endTime")));
+            beforeSign(underLeave, actBegin, actEnd, place, named());
             served = act(m_who.userId, "activityService/getRandomQuestion", params);
         }
-        const QString what = whoText() + QStringLiteral("signs %1 at its %2, at %3").arg(a.value("activityName").toString(),
-                                                                            type == 1 ? QStringLiteral("start") : QStringLiteral("end"), at(now()));
+        const QString what = named();
         if (!served.ok) return {what + QStringLiteral(": questions ") + outcome(served)};
+        did.served << schoolrules::Served{m_who.stdId, what, actBegin, actEnd, now()};
         // One time in three the answers go wrong and the photo is the second road to the sign.
         const bool byPhoto = (step.how >> 8) % 3 == 0;
         QJsonObject answer = params;
@@ -539,18 +671,65 @@ private:
         return ids;
     }
 
+    // A check's edit: to another window (in the future, or begun already), onto the evening of an
+    // agreed leave of a student it calls, or its hours kept and a class dropped.
     Done checkEdit(const Step& step)
     {
         const qint64 t = DemoAccounts::kTeacher;
         const QList<QJsonObject> checks = checksOf(t, true, true);
         if (checks.isEmpty()) return {QStringLiteral("no check of the teacher's to edit")};
         const QJsonObject& c = chosen(checks, step.pick);
-        const auto [begin, end] = windowOf(step);
+        const QDateTime oldBegin = timeOf(c.value("beginTime"));
+        QJsonArray classes = classesOf(c);
+        auto [begin, end] = windowOf(step);
+        QString how;
+        const int kind = int((step.how >> 16) % 6);
+        if (kind == 0 && classes.size() > 1) {
+            classes.removeAt(int(step.pick % quint32(classes.size())));
+            begin = oldBegin;
+            end = timeOf(c.value("endTime"));
+            how = QStringLiteral(", class %1 dropped").arg(idOf(c, "classRangId"));
+        } else if (kind == 1) {
+            // Begun already: from some minutes ago.
+            begin = now().addSecs(-60 * qint64(1 + step.pick % 20));
+            begin.setTime(QTime(begin.time().hour(), begin.time().minute()));
+            end = begin.addSecs(60 * (20 + step.how % 30));
+        } else if (kind == 2) {
+            // Onto the evening of a request agreed for a student of its classes.
+            QList<LeaveWorld::Request> covering;
+            for (const LeaveWorld::Request& r : agreedRequests()) {
+                const auto student = DemoSchool::studentOfRecord(r.stdId, m_s.server.fixtureDir());
+                if (student && classes.contains(QJsonValue(student->classId)) && r.endTime > now()) covering << r;
+            }
+            if (!covering.isEmpty()) {
+                const LeaveWorld::Request& r = chosen(covering, step.pick);
+                QDate day = std::max(r.beginTime.date(), today());
+                if (!leaveHolds(r.beginTime, r.endTime, QDateTime(day, QTime(21, 0)))) day = day.addDays(1);
+                begin = QDateTime(day, QTime(20, 30)).addSecs(60 * (step.pick % 120));
+                if (begin <= now()) begin = now().addSecs(60 * (2 + step.pick % 30));
+                begin.setTime(QTime(begin.time().hour(), begin.time().minute()));
+                end = begin.addSecs(60 * (10 + step.how % 30));
+                how = QStringLiteral(", onto leave %1").arg(r.leaveId);
+            }
+        }
+        const bool made = signsMadeIn(c);
+        const QString what = QStringLiteral("the teacher moves check %1 (%2) to %3-%4%5")
+                                 .arg(idOf(c, "rptSignDorId")).arg(c.value("beginTime").toString(), at(begin), end.toString("HH:mm"), how);
+        if (made) provoke(kind == 0 && !how.isEmpty() ? Hazard::ClassDroppedAfterSigns : Hazard::CheckEditedAfterSigns, what);
+        if (oldBegin > now() && how.isEmpty()) provoke(Hazard::CheckMovedBeforeSignsDue, what);
+        const QList<qint64> awayBefore = onLeaveIn(classesOf(c), oldBegin);
+        const QList<qint64> awayAfter = onLeaveIn(classes, begin);
+        for (qint64 std : awayAfter) {
+            if (!awayBefore.contains(std)) provoke(Hazard::CheckOntoLeave, what + QStringLiteral(" (student %1 away)").arg(std));
+        }
+        for (qint64 std : awayBefore) {
+            if (!awayAfter.contains(std)) provoke(Hazard::CheckOffLeave, what + QStringLiteral(" (student %1 back)").arg(std));
+        }
         const Got got = act(t, "SignDormitoryService/updateSignDormitory",
                             {{"userId", t}, {"rptSignDorId", c.value("rptSignDorId")}, {"signDate", begin.date().toString(Qt::ISODate)},
-                             {"beginTime", at(begin)}, {"endTime", at(end)}, {"classList", classesOf(c)}, {"rangName", c.value("classRangName")}});
-        return {QStringLiteral("the teacher moves check %1 (%2) to %3-%4: %5")
-                    .arg(idOf(c, "rptSignDorId")).arg(c.value("beginTime").toString(), at(begin), end.toString("HH:mm"), outcome(got))};
+                             {"beginTime", at(begin)}, {"endTime", at(end)}, {"classList", classes}, {"rangName", c.value("classRangName")}});
+        if (!got.ok) did.checkRefusals << schoolrules::CheckRefusal{idOf(c, "rptSignDorId"), what, now(), oldBegin, got.message};
+        return {what + QStringLiteral(": ") + outcome(got)};
     }
 
     Done checkDelete(const Step& step)
@@ -559,28 +738,43 @@ private:
         const QList<QJsonObject> checks = checksOf(t, true, true);
         if (checks.isEmpty()) return {QStringLiteral("no check of the teacher's to delete")};
         const QJsonObject& c = chosen(checks, step.pick);
+        const QString what = QStringLiteral("the teacher deletes check %1 (%2)").arg(idOf(c, "rptSignDorId")).arg(c.value("beginTime").toString());
+        if (signsMadeIn(c)) provoke(Hazard::CheckDeletedAfterSigns, what);
         const Got got = act(t, "SignDormitoryService/deleteSignDormitory", {{"userId", t}, {"rptSignDorId", c.value("rptSignDorId")}});
-        return {QStringLiteral("the teacher deletes check %1 (%2): %3").arg(idOf(c, "rptSignDorId")).arg(c.value("beginTime").toString(), outcome(got))};
+        if (!got.ok) did.checkRefusals << schoolrules::CheckRefusal{idOf(c, "rptSignDorId"), what, now(), timeOf(c.value("beginTime")), got.message};
+        return {what + QStringLiteral(": ") + outcome(got)};
     }
 
     // The publisher or the counselor sets a student's state in a check begun: 未签到, 已签到 or 请假.
     Done checkMark(const Step& step)
     {
         const qint64 by = step.how % 2 ? DemoAccounts::kCounselor : DemoAccounts::kTeacher;
-        QList<QJsonObject> entries;
+        struct Found {
+            QJsonObject entry;
+            qint64 rpt = 0, classId = 0;
+            QDateTime end;
+        };
+        QList<Found> entries;
         for (const QJsonObject& c : checksOf(by, by == DemoAccounts::kTeacher, false)) {
             if (timeOf(c.value("beginTime")) > now()) continue;
             for (const QJsonValue& cls : classesOf(c)) {
-                entries << objectsWith(read(by, "SignDormitoryService/getSignDormitoryStdList",
-                                            {{"userId", by}, {"rptSignDorId", c.value("rptSignDorId")}, {"classId", cls}, {"signStatus", -1}}),
-                                       {"signDorId", "stdId"});
+                for (const QJsonObject& e : objectsWith(read(by, "SignDormitoryService/getSignDormitoryStdList",
+                                                             {{"userId", by}, {"rptSignDorId", c.value("rptSignDorId")}, {"classId", cls}, {"signStatus", -1}}),
+                                                        {"signDorId", "stdId"}))
+                    entries << Found{e, idOf(c, "rptSignDorId"), cls.toInteger(), timeOf(c.value("endTime"))};
             }
         }
         if (entries.isEmpty()) return {QStringLiteral("no check entry for %1 to mark").arg(by)};
-        const QJsonObject& e = chosen(entries, step.pick);
+        const Found& found = chosen(entries, step.pick);
+        const QJsonObject& e = found.entry;
         const qint64 state = (step.how / 2) % 3;
+        if (found.end < now())
+            provoke(Hazard::MarkAfterCheckEnded, QStringLiteral("%1 marks entry %2 of check %3 (ended %4)").arg(by).arg(idOf(e, "signDorId")).arg(found.rpt).arg(at(found.end)));
         const Got got = act(by, "SignDormitoryService/updateStdSignDormitory", {{"userId", by}, {"signDorId", e.value("signDorId")}, {"signStatus", state}});
-        if (got.ok) did.entriesSetByStaff << idOf(e, "signDorId");
+        if (got.ok) {
+            did.entriesSetByStaff << idOf(e, "signDorId");
+            did.marks << schoolrules::Marked{idOf(e, "signDorId"), found.rpt, found.classId, state, now(), found.end};
+        }
         return {QStringLiteral("%1 marks student %2 in check entry %3 as %4: %5").arg(by).arg(idOf(e, "stdId")).arg(idOf(e, "signDorId")).arg(state).arg(outcome(got)),
                 {idOf(e, "stdId")}};
     }
@@ -669,13 +863,32 @@ private:
 
     Done dormReSignAsk(const Step& step)
     {
+        // One time in three the student asks for an ended check's entry that reads 请假, which
+        // 查寝补签 does not offer: the route is to refuse it.
+        if ((step.how >> 4) % 3 == 0) {
+            QList<QJsonObject> away;
+            for (const QJsonObject& e : objectsWith(read(m_who.userId, "SignDormitoryService/getStdSignDormitoryList", {{"userId", m_who.userId}}),
+                                                    {"signDorId", "beginTime", "endTime"})) {
+                if (idOf(e, "signStatus") == 2 && timeOf(e.value("endTime")) <= now()) away << e;
+            }
+            if (!away.isEmpty()) {
+                const QJsonObject& e = chosen(away, step.pick);
+                const QString what = whoText() + QStringLiteral("re-sign asked for check %1 (%2), read 请假").arg(idOf(e, "rptSignDorId")).arg(e.value("beginTime").toString());
+                provoke(Hazard::ReSignOnLeave, what);
+                const Got got = act(m_who.userId, "signDormitorySupplementService/reqStdSignDormitorySupplement",
+                                    {{"userId", m_who.userId}, {"signDorId", e.value("signDorId")}, {"reqReason", QStringLiteral("手机没电")}});
+                if (got.ok) did.reSignsAsked << schoolrules::ReSignAsked{0, idOf(e, "signDorId"), what, 2};
+                return {what + QStringLiteral(": ") + outcome(got)};
+            }
+        }
         const QList<QJsonObject> offered = objectsWith(read(m_who.userId, "signDormitorySupplementService/getStdSignDormitorySupplementList", {{"userId", m_who.userId}}),
                                                        {"signDorId", "beginTime"});
         if (offered.isEmpty()) return {whoText() + QStringLiteral("no check offered for a re-sign")};
         const QJsonObject& e = chosen(offered, step.pick);
         const Got got = act(m_who.userId, "signDormitorySupplementService/reqStdSignDormitorySupplement",
                             {{"userId", m_who.userId}, {"signDorId", e.value("signDorId")}, {"reqReason", QStringLiteral("手机没电")}});
-        return {whoText() + QStringLiteral("re-sign asked for check %1 (%2): %3").arg(idOf(e, "rptSignDorId")).arg(e.value("beginTime").toString(), outcome(got))};
+        const QString what = whoText() + QStringLiteral("re-sign asked for check %1 (%2)").arg(idOf(e, "rptSignDorId")).arg(e.value("beginTime").toString());
+        return {what + QStringLiteral(": ") + outcome(got)};
     }
 
     Done dormReSignDecide(const Step& step)
@@ -695,6 +908,47 @@ private:
                 {stdId}};
     }
 
+    // The acting student, or a member of staff one time in two, changes his own profile: a new
+    // portrait uploaded and named, a phone and a sign (what every route that shows the person reads).
+    Done profileChange(const Step& step)
+    {
+        static const QList<qint64> staff{DemoAccounts::kTeacher, DemoAccounts::kCounselor, DemoAccounts::kAcademyLeader};
+        const qint64 user = step.how % 2 ? m_who.userId : chosen(staff, step.pick);
+        const Got portrait = upload(user, QStringLiteral("imUserUploadPortraitService"), {{"userId", user}});
+        QJsonObject change{{"userId", user}, {"userTel", QStringLiteral("139%1").arg(step.pick % 100000000, 8, 10, QLatin1Char('0'))},
+                           {"userSign", QStringLiteral("今天也要加油")}};
+        if (portrait.ok) change.insert("userPortrait", portrait.data.value("path").toString());
+        const Got got = act(user, "imUserService/updateUserInfo", {{"userInfo", change}});
+        const std::optional<DemoSchool::Student> student = DemoSchool::studentOfUser(user, m_s.server.fixtureDir());
+        return {QStringLiteral("%1 changes his profile (portrait %2, phone %3): %4")
+                    .arg(user).arg(outcome(portrait), change.value("userTel").toString(), outcome(got)),
+                {student ? student->stdId : kMine}};
+    }
+
+    // The teacher or the counselor publishes a notice, edits his newest, and one time in three
+    // deletes it.
+    Done noticeChange(const Step& step)
+    {
+        const qint64 by = step.how % 2 ? DemoAccounts::kCounselor : DemoAccounts::kTeacher;
+        const QString title = QStringLiteral("班级通知 %1").arg(step.pick % 1000);
+        const Got saved = act(by, "csNoticeService/saveNotice",
+                              {{"userId", by}, {"schoolId", DemoAccounts::kSchoolId}, {"noticeTitle", title}, {"noticeContent", QStringLiteral("请按时参加班会")}});
+        const QList<QJsonObject> own = objectsWith(read(by, "csNoticeService/getNoticePageSelf", {{"userId", by}, {"pageNo", 1}, {"pageSize", 100}}),
+                                                   {"noticeId", "noticeTitle"});
+        QString said = QStringLiteral("%1 publishes notice %2: %3").arg(by).arg(title, outcome(saved));
+        if (own.isEmpty()) return {said};
+        const QJsonObject& newest = own.first();
+        const Got edited = act(by, "csNoticeService/updateNotice",
+                               {{"userId", by}, {"noticeId", newest.value("noticeId")}, {"noticeTitle", title + QStringLiteral("（更新）")},
+                                {"noticeContent", QStringLiteral("班会改到周五")}});
+        said += QStringLiteral(", edits notice %1: %2").arg(idOf(newest, "noticeId")).arg(outcome(edited));
+        if ((step.how >> 8) % 3 == 0) {
+            const Got gone = act(by, "csNoticeService/deleteNotice", {{"userId", by}, {"noticeId", newest.value("noticeId")}});
+            said += QStringLiteral(", deletes it: %1").arg(outcome(gone));
+        }
+        return {said};
+    }
+
     School& m_s;
     Tally* m_tally = nullptr;
     Who m_who;
@@ -710,7 +964,7 @@ QString nameOf(Act act)
                                              "a check published", "a check signed", "an activity joined", "an activity signed",
                                              "a check edited", "a check deleted", "a check entry marked", "a leader's change",
                                              "a past lesson changed", "an activity left", "an activity cancelled",
-                                             "a check re-sign asked", "a check re-sign decided", "the clock on", "across midnight", "into a weekend", "into the holiday"};
+                                             "a check re-sign asked", "a check re-sign decided", "a profile changed", "a notice changed", "the clock on", "across midnight", "into a weekend", "into the holiday"};
     return QString::fromLatin1(names[int(act)]);
 }
 
@@ -734,14 +988,28 @@ Steps stepsOf(quint64 seed, int count)
 
 QDateTime startOf(quint64 seed)
 {
-    const QDateTime starts[] = {
-        QDateTime(QDate(2026, 12, 16), QTime(7, 40)),   // a Wednesday morning, the demo's day
-        QDateTime(QDate(2026, 12, 14), QTime(13, 30)),  // a Monday afternoon
-        QDateTime(QDate(2026, 12, 18), QTime(18, 0)),   // a Friday evening before the weekend
-        QDateTime(QDate(2026, 12, 30), QTime(21, 0)),   // the evening before the New Year's holiday
-        QDateTime(QDate(2026, 11, 25), QTime(7, 45)),   // a morning of November
+    // The term the demo day 2026-12-16 lies in, from its first Monday to its last day.
+    const DemoSchool::Term term = DemoSchool::currentTerm(QDate(2026, 12, 16));
+    QRandomGenerator64 rng(seed ^ 0x5eed'c10c'0000'0000ULL);
+    const qint64 days = term.begin.daysTo(term.end) + 1;
+    // A day of the term of the kind the seed asks for (the demo's own day among them).
+    const auto dayWhere = [&](const std::function<bool(const QDate&)>& fits) {
+        QList<QDate> found;
+        for (QDate d = term.begin; d <= term.end; d = d.addDays(1)) {
+            if (fits(d)) found << d;
+        }
+        return found.at(int(rng.bounded(quint32(found.size()))));
     };
-    return starts[seed % std::size(starts)];
+    const QTime anyMinute = QTime(0, 0).addSecs(60 * int(rng.bounded(24u * 60u)));
+    const auto schoolDay = [](const QDate& d) { return !DemoSchool::weekend(d) && !DemoSchool::schoolClosed(d); };
+    switch (seed % 8) {
+    case 0: return QDateTime(dayWhere(schoolDay), QTime(7, 30).addSecs(60 * int(rng.bounded(11u * 60u))));   // at lesson hours
+    case 1: return QDateTime(dayWhere([](const QDate& d) { return DemoSchool::weekend(d); }), anyMinute);
+    case 2: return QDateTime(dayWhere([](const QDate& d) { return DemoSchool::schoolClosed(d); }), anyMinute);
+    case 3: return QDateTime(term.begin.addDays(rng.bounded(days)), QTime(23, 45).addSecs(60 * int(rng.bounded(15u))));   // before midnight
+    case 4: return QDateTime(QDate(2026, 12, 16), anyMinute);
+    default: return QDateTime(term.begin.addDays(rng.bounded(days)), anyMinute);
+    }
 }
 
 QStringList stepRules()
@@ -770,6 +1038,15 @@ void Tally::add(const Tally& other)
     for (auto it = other.taken.cbegin(); it != other.taken.cend(); ++it) taken[it.key()] += it.value();
     for (auto it = other.refused.cbegin(); it != other.refused.cend(); ++it) refused[it.key()] += it.value();
     for (auto it = other.checked.cbegin(); it != other.checked.cend(); ++it) checked[it.key()] += it.value();
+    for (auto it = other.hazards.cbegin(); it != other.hazards.cend(); ++it) {
+        for (auto h = it.value().cbegin(); h != it.value().cend(); ++h) {
+            Judged& j = hazards[it.key()][h.key()];
+            j.arose += h->arose;
+            j.held += h->held;
+            j.broke += h->broke;
+            j.unread += h->unread;
+        }
+    }
 }
 
 QString Tally::told() const
@@ -784,6 +1061,18 @@ QString Tally::told() const
     QStringList rules = checked.keys();
     rules.sort();
     for (const QString& r : rules) lines << QStringLiteral("  %1  %2").arg(checked.value(r), 9).arg(r);
+    lines << QStringLiteral("the hazards each rule names (arose / held / broke / unread):");
+    QStringList named;
+    for (const schoolrules::Rule& r : schoolrules::schoolRules()) {
+        if (!r.hazards.isEmpty()) named << QString::fromUtf8(r.name);
+    }
+    for (const QString& r : named) {
+        lines << QStringLiteral("  ") + r;
+        for (schoolrules::Hazard h : schoolrules::ruleNamed(r)->hazards) {
+            const Judged j = hazards.value(r).value(int(h));
+            lines << QStringLiteral("    %1 / %2 / %3 / %4  %5").arg(j.arose, 6).arg(j.held, 6).arg(j.broke, 5).arg(j.unread, 5).arg(schoolrules::nameOf(h));
+        }
+    }
     return lines.join(QLatin1Char('\n'));
 }
 
@@ -793,34 +1082,33 @@ const QHash<QString, QString>& routesNotRun()
         const QString svc = kService;
         const QString up = QStringLiteral("velmora-webapp/app/upload/image/");
         const QString school = QStringLiteral("no rule of the school's signs, leave, checks or activities reads it; its own suite tests it");
+        // Honestly: the chat routes change what two rules read, and the runs do not take them yet.
+        const QString chat = QStringLiteral("NOT TAKEN, though read: \"one record per person\" reads the class offices a friend's remark and a "
+                                            "group card name and the people a group lists, \"every count equal to the list it opens\" the "
+                                            "friend and group pages; those rules see only the seeded chat world and its own suite's changes");
         return QHash<QString, QString>{
             {QStringLiteral("devserver/chat/demo-notice"), QStringLiteral("the developer's command at the machine, not an action of the school's people")},
             {QStringLiteral("devserver/chat/notice"), QStringLiteral("the developer's command at the machine, not an action of the school's people")},
             {svc + "GrabDormitoryService/grabDormitoryBed", QStringLiteral("a new student's bed: ") + school},
             {svc + "GrabDormitoryService/cancelDormitoryBed", QStringLiteral("a new student's bed: ") + school},
-            {svc + "csNoticeService/saveNotice", QStringLiteral("the notice board: ") + school},
-            {svc + "csNoticeService/updateNotice", QStringLiteral("the notice board: ") + school},
-            {svc + "csNoticeService/deleteNotice", QStringLiteral("the notice board: ") + school},
-            {svc + "imFriendsReqService/addFriendReq", QStringLiteral("chat contacts: ") + school},
-            {svc + "imFriendsReqService/dealFriendReq", QStringLiteral("chat contacts: ") + school},
-            {svc + "imGroupReqService/addGroupReq", QStringLiteral("chat groups: ") + school},
-            {svc + "imGroupReqService/dealGroupReq", QStringLiteral("chat groups: ") + school},
-            {svc + "imGroupService/createGroup", QStringLiteral("chat groups: ") + school},
-            {svc + "imGroupService/deleteGroup", QStringLiteral("chat groups: ") + school},
-            {svc + "imGroupService/deleteGroupUser", QStringLiteral("chat groups: ") + school},
-            {svc + "imGroupService/quitGroup", QStringLiteral("chat groups: ") + school},
-            {svc + "imGroupService/updateGroupInfo", QStringLiteral("chat groups: ") + school},
-            {svc + "imGroupService/updateGroupUserDesc", QStringLiteral("chat groups: ") + school},
-            {svc + "imGroupService/updateGroupUserRole", QStringLiteral("chat groups: ") + school},
-            {svc + "imUserFriendsService/deleteFriends", QStringLiteral("chat contacts: ") + school},
-            {svc + "imUserFriendsService/updateFriendsDesc", QStringLiteral("chat contacts: ") + school},
-            {svc + "imUserService/updateUserInfo", QStringLiteral("a person's own profile: ") + school},
+            {svc + "imFriendsReqService/addFriendReq", QStringLiteral("chat contacts: ") + chat},
+            {svc + "imFriendsReqService/dealFriendReq", QStringLiteral("chat contacts: ") + chat},
+            {svc + "imGroupReqService/addGroupReq", QStringLiteral("chat groups: ") + chat},
+            {svc + "imGroupReqService/dealGroupReq", QStringLiteral("chat groups: ") + chat},
+            {svc + "imGroupService/createGroup", QStringLiteral("chat groups: ") + chat},
+            {svc + "imGroupService/deleteGroup", QStringLiteral("chat groups: ") + chat},
+            {svc + "imGroupService/deleteGroupUser", QStringLiteral("chat groups: ") + chat},
+            {svc + "imGroupService/quitGroup", QStringLiteral("chat groups: ") + chat},
+            {svc + "imGroupService/updateGroupInfo", QStringLiteral("chat groups: ") + chat},
+            {svc + "imGroupService/updateGroupUserDesc", QStringLiteral("chat groups: ") + chat},
+            {svc + "imGroupService/updateGroupUserRole", QStringLiteral("chat groups: ") + chat},
+            {svc + "imUserFriendsService/deleteFriends", QStringLiteral("chat contacts: ") + chat},
+            {svc + "imUserFriendsService/updateFriendsDesc", QStringLiteral("chat contacts: ") + chat},
             {svc + "regStdService/updateStdRegInfo", QStringLiteral("the intake's registration: ") + school},
             {svc + "regStdService/updateStdReserveInfo", QStringLiteral("the intake's registration: ") + school},
             {svc + "sysUserService/updatePassword", QStringLiteral("a password: ") + school},
             {QStringLiteral("velmora-webapp/unauthorized/resetPasswordReq"), QStringLiteral("a password: ") + school},
-            {up + "imGroupUploadFlagService", QStringLiteral("a chat group's picture: ") + school},
-            {up + "imUserUploadPortraitService", QStringLiteral("a portrait: ") + school},
+            {up + "imGroupUploadFlagService", QStringLiteral("a chat group's picture: ") + chat},
             {up + "signTestUploadService", QStringLiteral("the camera's trial photo of the sign screen: it records no sign")},
             {QStringLiteral("velmora-webapp/web/upload/image/stdUploadPhotoService"), QStringLiteral("the intake's photo: ") + school},
         };
@@ -850,6 +1138,11 @@ QStringList lacking(const Tally& t, const QStringList& changing, const QStringLi
     }
     for (const QString& r : rules) {
         if (t.checked.value(r) == 0 && !rulesNotFed().contains(r)) missing << QStringLiteral("the rule \"%1\" checked nothing").arg(r);
+        const schoolrules::Rule* rule = schoolrules::ruleNamed(r);
+        for (schoolrules::Hazard h : rule ? rule->hazards : QList<schoolrules::Hazard>()) {
+            if (t.hazards.value(r).value(int(h)).arose == 0)
+                missing << QStringLiteral("the hazard \"%1\" of the rule \"%2\" never arose").arg(schoolrules::nameOf(h), r);
+        }
     }
     missing.sort();
     return missing;
@@ -866,58 +1159,138 @@ QStringList Outcome::rulesBroken() const
 }
 
 namespace {
-// The faults of a small walk after a step.
-QStringList faultsAfter(School& s, const QList<qint64>& touched, const Walk& did, Tally* tally)
+// The walk's findings that the run itself made: the signs its routes took, the plans and entries
+// staff set, the marks, refusals, questions served and re-signs asked.
+void carry(Walk& w, const Walk& did)
 {
-    Walk w;
     w.signsTaken = did.signsTaken;
     w.plansSetByStaff = did.plansSetByStaff;
     w.entriesSetByStaff = did.entriesSetByStaff;
+    w.marks = did.marks;
+    w.checkRefusals = did.checkRefusals;
+    w.served = did.served;
+    w.reSignsAsked = did.reSignsAsked;
+}
+
+// The entries of the checks marked, as the counselor's list shows them (a mark's sign time).
+void readMarked(School& s, Walk& w, const Walk& did)
+{
+    QSet<QPair<qint64, qint64>> marked;
+    for (const schoolrules::Marked& m : did.marks) marked.insert({m.rptSignDorId, m.classId});
+    for (const auto& [rpt, classId] : marked) {
+        const QString path = kDorm + QStringLiteral("getSignDormitoryStdList");
+        const Got g = readAs(s, DemoAccounts::kCounselor, path,
+                             {{"userId", DemoAccounts::kCounselor}, {"rptSignDorId", rpt}, {"classId", classId}, {"signStatus", -1}});
+        if (g.ok) w.reads << schoolrules::Read{DemoAccounts::kCounselor, path, g.data};
+    }
+}
+
+// The faults of a small walk after a step; `checked` gets what each rule checked in it.
+QStringList faultsAfter(School& s, const QList<qint64>& touched, const Walk& did, QHash<QString, schoolrules::Checked>& checked)
+{
+    Walk w;
+    carry(w, did);
     schoolrules::walkTouched(s, w, touched);
-    QStringList faults = schoolrules::faultsOf(w, stepRules(), tally ? &tally->checked : nullptr);
+    readMarked(s, w, did);
+    QStringList faults = schoolrules::faultsOf(w, stepRules(), &checked);
     for (const QString& u : w.unread) faults << QStringLiteral("a read failed: ") + u;
     return faults;
 }
+
+// A hazard that arose at a step, and the rules that name it.
+struct Arisen {
+    schoolrules::Provoked hazard;
+    int step = 0;
+};
 } // namespace
 
 Outcome run(const QDateTime& start, const Steps& steps, bool wholeWalk, Tally* tally)
 {
     Outcome out;
+    QHash<QString, schoolrules::Checked> checked;   // this run's items, by rule
+    QHash<QString, int> lastFed;                     // the last step after which a rule checked something
+    QList<Arisen> arisen;
+    const auto walked = [&](const QHash<QString, schoolrules::Checked>& ofWalk, int at) {
+        for (auto it = ofWalk.cbegin(); it != ofWalk.cend(); ++it) {
+            checked[it.key()].add(it.value());
+            if (it.value().size() > 0) lastFed[it.key()] = at;
+        }
+    };
     const auto sort = [&](const QStringList& faults, int at) {
         out.faults << faults;
         if (!out.faults.isEmpty()) out.failedAt = at;
         return out.faults.isEmpty();
     };
+    // What the run checked and how its rules judged its hazards, into the tally.
+    const auto told = [&] {
+        if (!tally) return;
+        for (auto it = checked.cbegin(); it != checked.cend(); ++it) tally->checked[it.key()] += it.value().size();
+        const QStringList broken = out.rulesBroken();
+        for (const Arisen& a : arisen) {
+            for (const schoolrules::Rule& r : schoolrules::schoolRules()) {
+                if (!r.hazards.contains(a.hazard.kind)) continue;
+                const QString name = QString::fromUtf8(r.name);
+                Judged& j = tally->hazards[name][int(a.hazard.kind)];
+                ++j.arose;
+                if (broken.contains(name) && out.failedAt >= a.step) ++j.broke;
+                else if (lastFed.value(name, -2) >= a.step) ++j.held;
+                else ++j.unread;
+            }
+        }
+    };
     const auto school = schoolrules::schoolAt(start);
     if (tally) ++tally->runs;
-    if (!sort(faultsAfter(*school, {kMine}, Walk(), tally), -1)) return out;
+    {
+        QHash<QString, schoolrules::Checked> ofWalk;
+        const bool held = sort(faultsAfter(*school, {kMine}, Walk(), ofWalk), -1);
+        walked(ofWalk, -1);
+        if (!held) {
+            told();
+            return out;
+        }
+    }
     Runner runner(*school, tally);
     for (int i = 0; i < steps.size(); ++i) {
         runner.moved = false;
+        runner.provoked.clear();
         const Done done = runner.take(steps.at(i));
         out.log << QStringLiteral("%1. %2: %3").arg(i + 1).arg(describe(steps.at(i)), done.said);
-        // A step refused, or with nothing to do, changed nothing to check again.
-        if (!runner.moved && !tookEffect(done.said)) continue;
+        for (const schoolrules::Provoked& p : runner.provoked) {
+            out.log << QStringLiteral("   hazard: %1 (%2)").arg(schoolrules::nameOf(p.kind), p.what);
+            out.provoked << p;
+            arisen << Arisen{p, i};
+        }
+        // A step refused, or with nothing to do, changed nothing to check again, unless it
+        // provoked a hazard (a sign tried under a leave and refused is read as well).
+        if (!runner.moved && !tookEffect(done.said) && runner.provoked.isEmpty()) continue;
         QList<qint64> touched = done.touched;
         if (!touched.contains(kMine)) touched << kMine;
-        if (!sort(faultsAfter(*school, touched, runner.did, tally), i)) return out;
+        QHash<QString, schoolrules::Checked> ofWalk;
+        const bool held = sort(faultsAfter(*school, touched, runner.did, ofWalk), i);
+        walked(ofWalk, i);
+        if (!held) {
+            told();
+            return out;
+        }
     }
     if (wholeWalk) {
         Walk w;
-        w.signsTaken = runner.did.signsTaken;
-        w.plansSetByStaff = runner.did.plansSetByStaff;
-        w.entriesSetByStaff = runner.did.entriesSetByStaff;
+        carry(w, runner.did);
         schoolrules::walkAt(*school, w);
+        readMarked(*school, w, runner.did);
         QStringList faults;
-        for (const QString& v : schoolrules::verdictOf(w, tally ? &tally->checked : nullptr)) {
+        QHash<QString, schoolrules::Checked> ofWalk;
+        for (const QString& v : schoolrules::verdictOf(w, &ofWalk)) {
             // The verdict says "<rule> (<n>): <faults>"; the rule's name leads.
             const int cut = v.indexOf(QStringLiteral(" ("));
             const QString rule = cut > 0 ? v.left(cut) : QString();
             faults << (schoolrules::ruleNamed(rule) ? rule + QStringLiteral(": ") + v.mid(v.indexOf(QStringLiteral("): ")) + 3)
                                                     : QStringLiteral("the whole walk: ") + v);
         }
+        walked(ofWalk, int(steps.size()));
         sort(faults, int(steps.size()));
     }
+    told();
     return out;
 }
 

@@ -47,6 +47,8 @@ enum class Act {
     ActivityCancel, // its creator cancels an activity
     DormReSignAsk,  // a student asks to re-sign a check missed
     DormReSignDecide, // the counselor agrees or refuses one
+    ProfileChange,  // a person changes his own profile (a new portrait, phone and sign)
+    NoticeChange,   // a member of staff publishes a notice on the board, edits his newest, now and then deletes it
     ClockOn,        // the clock moves on some minutes
     ClockMidnight,  // across midnight into the next day
     ClockWeekend,   // into the next Saturday or Sunday
@@ -66,20 +68,30 @@ QString nameOf(Act act);
 QString describe(const Step& step);
 // The steps of a seed.
 Steps stepsOf(quint64 seed, int count);
-// The moment the school of a seed starts: a school morning, an afternoon, a Friday evening, the
-// evening before the New Year's holiday.
+// The moment the school of a seed starts: any minute of any day of the demo's term, the seed
+// making sure of every kind (a school day at lesson hours, a weekend, a closed day, the last
+// minutes before midnight, the demo's own 12-16).
 QDateTime startOf(quint64 seed);
 
 // The rules a small walk after each step feeds.
 QStringList stepRules();
 
+// How a rule judged the hazards it names that arose in the runs: held (the rule read what came of
+// it, at the walk after and on to the run's end, and found no fault), broke (the run failed on the
+// rule then), unread (the rule was given nothing to check after it).
+struct Judged {
+    int arose = 0, held = 0, broke = 0, unread = 0;
+};
+
 // What a set of runs did: how often each route that changes a record was taken (answered as done)
-// and refused, and how many items each rule checked, over every walk of the runs.
+// and refused, how many distinct items each rule checked in each run (an item read again after
+// every step counts once), and how each rule judged the hazards it names.
 struct Tally {
     int runs = 0;
     QHash<QString, int> taken;      // by path
     QHash<QString, int> refused;
     QHash<QString, qint64> checked; // by rule
+    QHash<QString, QHash<int, Judged>> hazards;   // by rule, by schoolrules::Hazard
     void add(const Tally& other);
     // The table as printed after a set of seeds.
     QString told() const;
@@ -91,13 +103,15 @@ const QHash<QString, QString>& routesNotRun();
 // The rules the runs leave unfed on purpose, each with the reason (another suite feeds them).
 const QHash<QString, QString>& rulesNotFed();
 // What a tally lacks: each route of `changing` (the server's) neither taken nor named in
-// routesNotRun, each rule of `rules` that checked nothing and is not named in rulesNotFed.
+// routesNotRun, each rule of `rules` that checked nothing and is not named in rulesNotFed, each
+// hazard a rule names that never arose.
 QStringList lacking(const Tally& t, const QStringList& changing, const QStringList& rules);
 
 struct Outcome {
     int failedAt = -2;        // -2: passed; -1: the school as started; n: after step n; size(): the whole walk at the end
     QStringList faults;       // each prefixed with its rule's name
     QStringList log;          // what each step did
+    QList<schoolrules::Provoked> provoked;   // the hazards the steps provoked
     bool passed() const { return failedAt == -2; }
     // The names of the rules broken.
     QStringList rulesBroken() const;

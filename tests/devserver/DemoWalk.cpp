@@ -314,7 +314,7 @@ void readLeave(School& s, Walk& w)
         const QDateTime end = timeOf(plan.value("endTime"));
         w.lessons << SignedLesson{plan.value("courseName").toString() + plan.value("beginTime").toString(), plan.value("signStatus").toInteger(),
                             timeOf(plan.value("firstSignTime")), timeOf(plan.value("lastSignTime")),
-                            agreedCover(DemoAccounts::kStudentRecordId, begin, end)};
+                            agreedCover(DemoAccounts::kStudentRecordId, begin, end), begin};
     }
     for (const LeaveWorld::Request& r : requests) {
         if (r.leaveStatusId != 2 || r.steps.isEmpty() || r.steps.last().dealTime > w.now) continue;
@@ -340,7 +340,7 @@ void readLeave(School& s, Walk& w)
         if (c.begin > w.now) continue;
         for (const DormCheckWorld::Entry& e : dorm->entriesOf(rpt)) {
             w.dormEntries << DormEntry{QStringLiteral("check %1 (%2) entry %3 of %4").arg(rpt).arg(c.begin.toString(kTimeFormat)).arg(e.signDorId).arg(e.stdName),
-                                       e.signDorId, e.stdId, e.signStatus, c.begin};
+                                       e.signDorId, e.stdId, e.signStatus, c.begin, e.signTime, rpt};
             if (e.signStatus == 1 && e.stdId == DemoAccounts::kStudentRecordId)
                 w.presences << Presence{e.stdId, QStringLiteral("check %1").arg(rpt), c.begin, c.end};
             if (e.signStatus != 2) continue;

@@ -34,9 +34,9 @@ private slots:
         QVERIFY(r);
         const Walk whole = wholeWalk();
         QVERIFY2(!r->applies || r->applies(whole), "the rule applies to the small walk");
-        int checked = 0;
+        Checked checked;
         QCOMPARE(r->faults(whole, checked), QStringList());
-        QVERIFY2(checked > 0, "the small walk feeds the rule");
+        QVERIFY2(checked.size() > 0, "the small walk feeds the rule");
         Walk broken = whole;
         brokenWays().value(rule).at(fault).second(broken);
         QVERIFY(!r->faults(broken, checked).isEmpty());
@@ -165,6 +165,28 @@ private:
                                       QDateTime(QDate(2026, 12, 15), QTime(23, 59, 59)), QDateTime(QDate(2026, 12, 15), QTime(9, 0)), 20002};
         w.dormEntries << DormEntry{"check 7011 entry 8101 of 王雨桐", 8101, 511, 2, QDateTime(QDate(2026, 12, 15), QTime(21, 30))}
                       << DormEntry{"check 7001 entry 8001 of 李晓明", 8001, 501, 0, QDateTime(day, QTime(21, 30))};
+        // Records keep their order: 刘思琪 signed 12-14's afternoon lesson and night check before her
+        // leave of that afternoon and evening was agreed; both still read signed.
+        const QDate mon(2026, 12, 14);
+        w.agreedLeaves << AgreedLeave{"request 9104", 513, QDateTime(mon, QTime(12, 30)), QDateTime(mon, QTime(23, 59, 59)),
+                                      QDateTime(mon, QTime(22, 0)), 20002};
+        w.signsTaken << SignTaken{513, "大学物理 12-14 14:00", QDateTime(mon, QTime(14, 0)), QDateTime(mon, QTime(15, 40)), QDateTime(mon, QTime(13, 55)),
+                                  "lesson 9110"}
+                     << SignTaken{513, "check 7012", QDateTime(mon, QTime(21, 30)), QDateTime(mon, QTime(21, 50)), QDateTime(mon, QTime(21, 33)), "check 7012"};
+        w.reads << Read{20004, "rptCourseSignSchHisService/getStdSignDetail",
+                        {{"stdSignDetailList", QJsonArray{QJsonObject{{"stdId", 513}, {"stdPlanId", 9110}, {"courseName", "大学物理"},
+                                                                      {"beginTime", "2026-12-14 14:00:00"}, {"endTime", "2026-12-14 15:40:00"},
+                                                                      {"signStatus", 1}}}}}};
+        w.dormEntries << DormEntry{"check 7012 entry 8201 of 刘思琪", 8201, 513, 1, QDateTime(mon, QTime(21, 30)), QDateTime(mon, QTime(21, 33)), 7012};
+        // The counselor marked 张浩然 已签到 after 7012 ended: his entry shows no sign time; the
+        // teacher's move of check 7012 after its signs was refused for them; the questions served
+        // before any leave.
+        w.marks << Marked{8202, 7012, 301, 1, QDateTime(mon, QTime(22, 10)), QDateTime(mon, QTime(21, 50))};
+        w.reads << Read{20002, "SignDormitoryService/getSignDormitoryStdList",
+                        {{"rows", QJsonArray{QJsonObject{{"signDorId", 8202}, {"stdId", 512}, {"signStatus", 1}}}}}};
+        w.checkRefusals << CheckRefusal{7012, "the teacher moves check 7012 to 12-15", QDateTime(mon, QTime(21, 40)), QDateTime(mon, QTime(21, 30)),
+                                        "已有学生签到，查寝时间须包含其签到时间"};
+        w.served << Served{513, "check 7012", QDateTime(mon, QTime(21, 30)), QDateTime(mon, QTime(21, 50)), QDateTime(mon, QTime(21, 32))};
         return w;
     }
     // A lesson as 补签申请 offers it.
@@ -383,6 +405,59 @@ private:
                  [](Walk& w) {
                      w.presences << Presence{501, "check 7001", QDateTime(QDate(2026, 12, 14), QTime(15, 30)), QDateTime(QDate(2026, 12, 14), QTime(16, 30))};
                  }}};
+        }
+        {   // records keep their order
+            const QDate mon(2026, 12, 14);
+            ways["a staff mark is no sign"] = Breaking{
+                {"a mark shown as a sign at its moment",
+                 [](Walk& w) {
+                     w.reads << Read{20002, "SignDormitoryService/getSignDormitoryStdList",
+                                     {{"rows", QJsonArray{QJsonObject{{"signDorId", 8202}, {"signDorTime", "2026-12-14 22:10:00"}}}}}};
+                 }},
+                {"a sign time after the check ended",
+                 [](Walk& w) {
+                     w.reads << Read{10012, "SignDormitoryService/getStdSignDormitoryList",
+                                     {{"rows", QJsonArray{QJsonObject{{"signDorId", 8202}, {"signDorTime", "2026-12-14 21:58:00"}}}}}};
+                 }}};
+            ways["only a sign made keeps a check where it is"] = Breaking{
+                {"a check not begun kept for signs still to come",
+                 [mon](Walk& w) {
+                     w.checkRefusals << CheckRefusal{7013, "the teacher moves check 7013", QDateTime(mon, QTime(14, 0)), QDateTime(mon, QTime(21, 0)),
+                                                     "已有学生签到"};
+                 }},
+                {"a begun check kept with no sign made",
+                 [mon](Walk& w) {
+                     w.checkRefusals << CheckRefusal{7001, "the teacher moves check 7001", QDateTime(mon, QTime(21, 31)), QDateTime(mon, QTime(21, 30)),
+                                                     "已有学生签到"};
+                 }}};
+            ways["a sign under a leave is refused at its questions"] = Breaking{
+                {"a night check's questions served under a leave",
+                 [mon](Walk& w) { w.served << Served{513, "check 7014", QDateTime(mon, QTime(22, 30)), QDateTime(mon, QTime(22, 50)), QDateTime(mon, QTime(22, 31))}; }},
+                {"an activity's of several days",
+                 [mon](Walk& w) {
+                     w.served << Served{511, "数学建模培训", QDateTime(mon.addDays(-2), QTime(9, 0)), QDateTime(mon.addDays(5), QTime(21, 0)),
+                                        QDateTime(mon.addDays(1), QTime(15, 0))};
+                 }}};
+            ways["an agreed request's lessons read 请假 in every route"] << qMakePair(
+                QStringLiteral("a lesson signed before its leave was agreed read 请假"), std::function<void(Walk&)>([](Walk& w) {
+                    w.reads << Read{20002, "rptCourseSignSchHisService/getStdSignDetail",
+                                    {{"stdSignDetailList", QJsonArray{QJsonObject{{"stdId", 513}, {"stdPlanId", 9110}, {"courseName", "大学物理"},
+                                                                                  {"beginTime", "2026-12-14 14:00:00"}, {"endTime", "2026-12-14 15:40:00"},
+                                                                                  {"signStatus", 4}}}}}};
+                }));
+            ways["a check entry's 请假 is the agreed requests"] << qMakePair(
+                QStringLiteral("an entry signed before its leave was agreed read 请假"), std::function<void(Walk&)>([](Walk& w) {
+                    w.dormEntries.last().signStatus = 2;
+                    w.dormEntries.last().signTime = {};
+                }));
+            ways["no sign while signed at another place"] << qMakePair(
+                QStringLiteral("an activity signed in a lesson's window before its begin"), std::function<void(Walk&)>([](Walk& w) {
+                    const QDate day(2026, 12, 16);
+                    w.signsTaken << SignTaken{501, "大学英语 at 09:52", QDateTime(day, QTime(10, 0)), QDateTime(day, QTime(11, 40)), QDateTime(day, QTime(9, 52)),
+                                              "lesson 9401"}
+                                 << SignTaken{501, "数学建模培训 at 09:53", QDateTime(day.addDays(-2), QTime(9, 0)), QDateTime(day.addDays(5), QTime(21, 0)),
+                                              QDateTime(day, QTime(9, 53)), "activity 77"};
+                }));
         }
         return ways;
     }

@@ -10,6 +10,9 @@
 #include "devserver/DemoSchool.h"
 #include "devserver/DevServer.h"
 
+#include <QBuffer>
+#include <QColor>
+#include <QImage>
 #include <QJsonArray>
 #include <QMap>
 #include <QSet>
@@ -435,6 +438,134 @@ private slots:
                 QVERIFY2(ofSchool, qPrintable(person.key()));
             }
         }
+    }
+
+    // A person's own change (a new portrait uploaded and named, a new phone, through the chat's
+    // profile route as 我的 sends it) is his one record's: every route that shows him shows the new
+    // portrait and phone, the chat world's and the school's alike (the student record, the staff
+    // record, the re-sign details, the activities he is in charge of).
+    void aProfileChangeShowsOnEveryRoute_data()
+    {
+        QTest::addColumn<qint64>("userId");
+        QTest::addColumn<QStringList>("routes");   // the routes that must show him
+        const QStringList chat{"我", "名片", "找人", "好友", "群成员"};
+        QTest::newRow("the student 李晓明") << qint64(DemoAccounts::kStudent)
+                                           << chat + QStringList{"个人信息", "辅导员看个人信息", "寝室补签详情"};
+        QTest::newRow("the teacher 王芳") << qint64(DemoAccounts::kTeacher) << chat + QStringList{"学工详情", "活动负责人"};
+        QTest::newRow("the counselor 陈建国") << qint64(DemoAccounts::kCounselor) << QStringList{"我", "名片", "找人", "学工详情", "活动负责人"};
+    }
+    void aProfileChangeShowsOnEveryRoute()
+    {
+        QFETCH(qint64, userId);
+        QFETCH(QStringList, routes);
+        ChatRelay ownRelay;
+        const std::unique_ptr<DevServer> demo = startedAt(m_now);
+        DemoData::attachRelay(*demo, ownRelay);
+        const auto student = DemoSchool::studentOfUser(userId, demo->fixtureDir());
+        const auto staff = DemoSchool::staffOfUser(userId);
+        QVERIFY(student || staff);
+
+        QByteArray jpeg;
+        {
+            QImage picture(48, 48, QImage::Format_RGB32);
+            picture.fill(QColor(90, 140, 200));
+            QBuffer buffer(&jpeg);
+            buffer.open(QIODevice::WriteOnly);
+            QVERIFY(picture.save(&buffer, "JPG"));
+        }
+        const Got uploaded = callOn(*demo, userId, QStringLiteral("velmora-webapp/app/upload/image/imUserUploadPortraitService"),
+                                    {{"userId", userId}}, {jpeg});
+        QVERIFY2(uploaded.ok, qPrintable(uploaded.message));
+        const QString portrait = uploaded.data.value("path").toString();
+        const QString tel = QStringLiteral("13912345678");
+        const Got changed = callOn(*demo, userId, kService + "imUserService/updateUserInfo",
+                                   {{"userInfo", QJsonObject{{"userId", userId}, {"userTel", tel}, {"userPortrait", portrait}}}});
+        QVERIFY2(changed.ok, qPrintable(changed.message));
+
+        // route -> what it showed of him ("portrait X", "phone Y")
+        QMap<QString, QSet<QString>> shown;
+        const auto base = demo->baseUrl();
+        const auto show = [&](const QString& route, const QJsonObject& o, const char* portraitKey, const char* telKey) {
+            const QString p = o.value(QLatin1String(portraitKey)).toString();
+            if (!p.isEmpty()) shown[route] << QStringLiteral("portrait ") + (p.startsWith(base) ? p.mid(base.size()) : p);
+            if (o.contains(QLatin1String(telKey))) shown[route] << QStringLiteral("phone ") + o.value(QLatin1String(telKey)).toVariant().toString();
+        };
+        const auto showUser = [&](const QString& route, const QJsonObject& u) {
+            if (u.value("userId").toInteger() == userId) show(route, u, "userPortrait", "userTel");
+        };
+        const auto call = [&](qint64 as, const QString& path, const QJsonObject& params) {
+            const Got got = callOn(*demo, as, kService + path, params);
+            if (!got.ok) qWarning() << path << "as" << as << got.message;
+            return got.data;
+        };
+
+        // The chat world: his own 我, his card as a classmate or colleague reads it, the people
+        // search, and every account's friends and group members.
+        showUser("我", call(userId, "imCommonService/getUserWholeInfo", {{"userId", userId}}).value("userWholeInfo").toObject()
+                            .value("userInfo").toObject());
+        const qint64 reader = userId == DemoAccounts::kStudent ? DemoAccounts::kTeacher : DemoAccounts::kStudent;
+        showUser("名片", call(reader, "imUserService/getImUserInfoByUserId", {{"userId", userId}}));
+        for (const QJsonValue& v : call(reader, "imUserService/getImUserPage",
+                                        {{"queryPara", QJsonObject{{"userId", userId}}}, {"pageNo", 1}, {"pageSize", 10}})
+                                       .value("userPage").toObject().value("rows").toArray()) {
+            showUser("找人", v.toObject());
+        }
+        for (const DemoAccounts::Account& a : DemoAccounts::all()) {
+            const QJsonObject whole = call(a.userId, "imCommonService/getUserWholeInfo", {{"userId", a.userId}}).value("userWholeInfo").toObject();
+            for (const QJsonValue& f : whole.value("userFriendsList").toArray()) showUser("好友", f.toObject());
+            for (const QJsonValue& g : whole.value("userGroupList").toArray()) {
+                for (const QJsonValue& m : g.toObject().value("groupUserList").toArray()) showUser("群成员", m.toObject());
+            }
+        }
+
+        // The school's records of him.
+        if (student) {
+            const auto stdInfo = [&](qint64 as, const QJsonObject& params) {
+                return call(as, "resStudentService/getStdWholeInfo", params).value("stdWholeInfo").toObject().value("stdInfo").toObject();
+            };
+            show("个人信息", stdInfo(userId, {{"stdId", userId}}), "photoUrl", "tel");
+            show("辅导员看个人信息", stdInfo(DemoAccounts::kCounselor, {{"stdId", student->stdId}}), "photoUrl", "tel");
+            const QJsonObject dormReqs = call(DemoAccounts::kCounselor, "signDormitorySupplementService/getSignDormitorySupplementList",
+                                              {{"queryPara", QJsonObject{{"userId", DemoAccounts::kCounselor}}}, {"pageNo", 1}, {"pageSize", 100}});
+            for (const QJsonValue& v : dormReqs.value("signDormitorySupplementList").toObject().value("rows").toArray()) {
+                const QJsonObject d = call(DemoAccounts::kCounselor, "signDormitorySupplementService/getSignDormitorySupplementInfo",
+                                           {{"userId", DemoAccounts::kCounselor}, {"reqId", v.toObject().value("reqId")}})
+                                          .value("SignDorSupInfo").toObject();
+                // The detail's "stdId" is the applicant's student number.
+                if (d.value("stdId").toVariant().toString() == student->code) show("寝室补签详情", d, "photoUrl", "tel");
+            }
+            const QJsonObject courseReqs = call(DemoAccounts::kTeacher, "signCourseReqService/getCourseSignReqTchList",
+                                                {{"staffId", DemoAccounts::kTeacherRecordId}, {"termId", DemoSchool::kTermId}, {"pageNo", 1},
+                                                 {"pageSize", 100}});
+            for (const QJsonValue& v : courseReqs.value("courseSignReqPage").toObject().value("rows").toArray()) {
+                const QJsonObject d = call(DemoAccounts::kTeacher, "signCourseReqService/getCourseSignReqDetail",
+                                           {{"reqId", v.toObject().value("reqId")}})
+                                          .value("courseSignReqDetail").toObject();
+                if (d.value("stdCd").toString() == student->code) show("上课补签详情", d, "photoUrl", "tel");
+            }
+        } else {
+            show("学工详情", call(userId, "resStaffService/getStaffBaseInfo", {{"staffId", userId}}).value("staffInfo").toObject(),
+                 "photoUrl", "tel");
+            for (qint64 activityId = 4001; activityId <= 4036; ++activityId) {
+                const QJsonObject detail = call(DemoAccounts::kTeacher, "activityService/getActivityDetailSch",
+                                                {{"userId", DemoAccounts::kTeacher}, {"activityId", activityId}})
+                                               .value("activityDetail").toObject();
+                if (detail.value("actManager").toString() == staff->name) show("活动负责人", detail, "", "actManagerTel");
+            }
+        }
+
+        const QString portraitPath = portrait.startsWith(base) ? portrait.mid(base.size()) : portrait;
+        QStringList faults;
+        for (const QString& route : std::as_const(routes)) {
+            if (!shown.contains(route)) faults << route + QStringLiteral(" does not show him");
+        }
+        for (auto it = shown.cbegin(); it != shown.cend(); ++it) {
+            for (const QString& said : it.value()) {
+                const bool right = said == QStringLiteral("portrait ") + portraitPath || said == QStringLiteral("phone ") + tel;
+                if (!right) faults << QStringLiteral("%1 shows his %2").arg(it.key(), said);
+            }
+        }
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     }
 
     // The new students' 个人信息 is their registration record (新生须知): the same record id,

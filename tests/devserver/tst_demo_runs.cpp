@@ -1,7 +1,8 @@
 // Seeded random runs of actions on the demo school (DemoRuns.h): after every step the rules hold
 // for what it touched, and the whole walk holds at the end. A few seeds run here; more by the
 // environment: DEMO_RUNS_SEEDS (how many, 8 by default), DEMO_RUNS_FIRST_SEED (from 1) and
-// DEMO_RUNS_STEPS (steps per run, 30); DEMO_RUNS_LOG prints what each run's steps did. A failing seed is told with the shortest run of its steps
+// DEMO_RUNS_STEPS (steps per run, 30); DEMO_RUNS_LOG prints what each run's steps did;
+// DEMO_RUNS_SHRINK bounds the runs a failing seed's shrinking tries (40). A failing seed is told with the shortest run of its steps
 // that still breaks the rule. After the seeds, the table of how often each route that changes a
 // record was taken and how many items each rule checked is printed, and the set fails when a route
 // of the server's own table was never taken (unless routesNotRun names it, with the reason) or a
@@ -61,7 +62,11 @@ private slots:
             last = o;
             return o.failedAt;
         };
-        const Steps shortest = shrink(steps, failsAt, 40);
+        // DEMO_RUNS_SHRINK bounds the runs tried (0: the prefix to the failing step only, fast
+        // when many seeds are run to be read).
+        bool ok = false;
+        const int budget = qEnvironmentVariableIntValue("DEMO_RUNS_SHRINK", &ok);
+        const Steps shortest = shrink(steps, failsAt, ok && budget >= 0 ? budget : 40);
         const Outcome shown = run(start, shortest, atTheEnd);
         QFAIL(qPrintable(told(seed, start, shortest, shown.passed() ? last : shown)));
     }
