@@ -1318,7 +1318,7 @@ private:
             const QString remark = nameOf(b) + ((step.how >> 2) % 2 ? QStringLiteral("（同学）") : QStringLiteral("（老朋友）"));
             said << QStringLiteral("%1 names %2 %3: %4").arg(a).arg(b).arg(remark, outcome(act(a, "imUserFriendsService/updateFriendsDesc",
                                                                                                  {{"userId", a}, {"friendsUserId", b}, {"friendsDesc", remark}})));
-            if ((step.how >> 4) % 4 == 0)
+            if ((step.how >> 4) % 2 == 0)
                 said << QStringLiteral("%1 deletes friend %2: %3").arg(a).arg(b).arg(outcome(act(a, "imUserFriendsService/deleteFriends", {{"userId", a}, {"friendsUserId", b}})));
         }
         // A group of the runs' own, owned by A.
@@ -1432,7 +1432,8 @@ Steps stepsOf(quint64 seed, int count)
         const quint32 kinds = quint32(schoolrules::kHazards);
         for (int j = 0; j < 2; ++j) {
             const int at = j * (count / 2) + int(rng.bounded(quint32(count / 2)));
-            steps[at] = Step{Act::Aim, quint32((seed * 2 + j) % kinds) + kinds * rng.bounded(1u << 20), quint32(rng.generate())};
+            // The odd kinds early in the run: an activity of several days is still to come then.
+            steps[at] = Step{Act::Aim, quint32((seed * 2 + 1 - j) % kinds) + kinds * rng.bounded(1u << 20), quint32(rng.generate())};
         }
     }
     return steps;
