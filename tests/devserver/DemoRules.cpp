@@ -749,14 +749,30 @@ QStringList checkLeaveIsTheAgreedRequests(const Walk& w, Checked& checked)
 }
 bool checkEntriesRead(const Walk& w) { return !w.dormEntries.isEmpty(); }
 
-// A request of the demo student agreed by the clock whose hours have begun within the term: every
-// walk reads his lessons of the term.
-bool leaveAgreedAndBegun(const Walk& w)
+// A request agreed by the clock over a lesson begun by the clock: one of the demo student's class
+// within the term by the week's pattern (every walk reads his lessons of the term), or one a route
+// listed. A leave over a weekend, closed days or half days without lessons has no lesson to read
+// 请假, and the rule nothing to check. Asked of the timetable first, not only of the rows read, so
+// that a route that fails to list such a lesson leaves the rule unfed, and the walk fails for it.
+bool leaveOverALessonBegun(const Walk& w)
 {
-    return std::any_of(w.agreedLeaves.cbegin(), w.agreedLeaves.cend(), [&](const AgreedLeave& a) {
-        return a.stdId == DemoAccounts::kStudentRecordId && a.agreedAt <= w.now && a.begin <= w.now
-               && a.end.date() >= DemoSchool::currentTerm(w.now.date()).begin;
-    });
+    const QList<LessonRow> rows = lessonRowsOf(w);
+    const QDate termBegin = DemoSchool::currentTerm(w.now.date()).begin;
+    for (const AgreedLeave& a : w.agreedLeaves) {
+        if (a.agreedAt > w.now || a.begin > w.now) continue;
+        if (std::any_of(rows.cbegin(), rows.cend(), [&](const LessonRow& l) {
+                return l.stdId == a.stdId && l.state >= 0 && l.end.isValid() && l.begin <= w.now && a.begin <= l.begin && l.end <= a.end;
+            }))
+            return true;
+        if (a.stdId != DemoAccounts::kStudentRecordId) continue;
+        for (QDate d = std::max(a.begin.date(), termBegin); d <= std::min(a.end.date(), w.now.date()); d = d.addDays(1)) {
+            for (const DemoSchool::ClassLesson& l : DemoSchool::weekLessons(d, w.demoDay, w.fixtureDir)) {
+                const QDateTime begin(d, l.begin), end(d, l.end);
+                if (l.classIds.contains(DemoAccounts::kClassId) && begin <= w.now && a.begin <= begin && end <= a.end) return true;
+            }
+        }
+    }
+    return false;
 }
 
 // An evaluation read: the school has evaluated something by the clock.
@@ -867,7 +883,7 @@ std::span<const Rule> schoolRules()
         {"what staff changed before midnight stays on its day", lateChangesStayOnTheirDay, madeLateChanges},
         {"one role per person", oneRolePerPerson},
         {"a lesson on every day of the term the school was open", theWholeTermIsHeld, termBeforeToday},
-        {"an agreed request's lessons read 请假 in every route", agreedLeaveReadsLeave, leaveAgreedAndBegun, {H::LeaveAfterSign, H::ClassmateLeave}},
+        {"an agreed request's lessons read 请假 in every route", agreedLeaveReadsLeave, leaveOverALessonBegun, {H::LeaveAfterSign, H::ClassmateLeave}},
         {"no evaluation from a seat not attended", noEvaluationFromAbsentSeat, somethingEvaluated},
         {"nothing on a day the school is closed", nothingOnAClosedDay},
         {"no lesson on a weekend", noLessonOnAWeekend},

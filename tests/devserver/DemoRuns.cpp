@@ -11,6 +11,7 @@
 #include <QBuffer>
 #include <QImage>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QRandomGenerator64>
 #include <QRegularExpression>
 
@@ -47,10 +48,12 @@ const T& chosen(const QList<T>& from, quint32 pick) { return from.at(int(pick % 
 
 QString at(const QDateTime& t) { return t.toString(kTimeFormat); }
 
-// What one step did, and whom it touched.
+// What one step did, and whom it touched: the students whose lessons, checks and leave it may have
+// changed, and the people whose chat records (friends, remarks, groups, cards) it changed.
 struct Done {
     QString said;
     QList<qint64> touched{kMine};
+    QList<qint64> chatUsers = {};
 };
 
 // A student who acts: the demo student most often, now and then a classmate with an account.
@@ -85,7 +88,17 @@ public:
         for (const DemoSchool::Student& st : DemoSchool::roster(DemoAccounts::kClassId, s.server.fixtureDir())) {
             if (st.userId > 0 && st.userId != kMe && DemoAccounts::find(st.userId)) m_classmates << Who{st.userId, st.stdId};
         }
+        // The chat notices the relay routes, as the receivers' apps get them: a friend's or a
+        // member's request is answered from its notice.
+        m_routed = QObject::connect(&s.relay, &ChatRelay::messageRouted, [this](qint64 to, const QJsonObject& frame) {
+            const QString objectName = frame.value("objectName").toString();
+            const QJsonObject body = QJsonDocument::fromJson(QByteArray::fromBase64(frame.value("content").toString().toLatin1())).object();
+            if (!objectName.isEmpty() && !body.isEmpty()) m_notices << Notice{to, objectName, body};
+        });
     }
+    ~Runner() { QObject::disconnect(m_routed); }
+    Runner(const Runner&) = delete;
+    Runner& operator=(const Runner&) = delete;
 
     // What the run did that the rules read: the signs its routes took, the lesson plans and the
     // check entries a member of staff set the state of.
@@ -212,6 +225,8 @@ private:
         case Act::DormReSignDecide: return dormReSignDecide(step);
         case Act::ProfileChange: return profileChange(step);
         case Act::NoticeChange: return noticeChange(step);
+        case Act::ChatChange: return chatChange(step);
+        case Act::Aim: return aim(step);
         case Act::ClockOn: return clockTo(now().addSecs(60 * (10 + step.pick % 300)));
         case Act::ClockMidnight:
             return clockTo(QDateTime(today().addDays(1), QTime(0, 5)).addSecs(60 * (step.pick % 600)));
@@ -306,6 +321,11 @@ private:
         const auto& [lesson, closes] = chosen(open, step.pick);
         const QDateTime opens = timeOf(lesson.value(end == 1 ? "beginTime" : "endTime")).addSecs(end == 1 ? -15 * 60 : -10 * 60);
         reach(opens.addSecs(step.how % quint32(opens.secsTo(closes) - 60)));
+        return signLessonNow(lesson, end);
+    }
+    // The acting student signs `lesson` at its start (1) or end (2) now.
+    Done signLessonNow(const QJsonObject& lesson, int end)
+    {
         const qint64 plan = idOf(lesson, "stdPlanId");
         const QString what = QStringLiteral("%1%2 %3 at its %4, at %5")
                                  .arg(whoText(), lesson.value("courseName").toString(), lesson.value("beginTime").toString(),
@@ -320,7 +340,8 @@ private:
         const Got answered = act(m_who.userId, "stdCourseSignService/answerQuestion",
                                  {{"stdPlanId", plan}, {"signType", end},
                                   {"answerList", rightAnswers(served.data, [&](qint64 id) { return world->question(id); })}});
-        if (answered.ok && idOf(answered.data, "isCorrect") == 1)
+        // The lesson's route answers its judgement inside "answerResult".
+        if (answered.ok && idOf(answered.data.value("answerResult").toObject(), "isCorrect") == 1)
             did.signsTaken << SignTaken{m_who.stdId, what, timeOf(lesson.value("beginTime")), timeOf(lesson.value("endTime")), now(),
                                         QStringLiteral("lesson %1").arg(plan)};
         QString photo;
@@ -388,6 +409,19 @@ private:
         return {QStringLiteral("%1leave asked for %2 to %3%4: %5").arg(whoText(), begin, end, pictures.isEmpty() ? QString() : QStringLiteral(" with a picture"), outcome(got))};
     }
 
+    // A request about to be agreed: a leave agreed over a sign made is a hazard.
+    void beforeAgreeing(const QJsonObject& r)
+    {
+        const QDateTime begin = timeOf(r.value("beginTime"));
+        const QDateTime end = timeOf(r.value("endTime"));
+        for (const SchoolSign& sign : did.signsTaken) {
+            if (sign.stdId == idOf(r, "stdId") && sign.at <= now() && leaveHolds(begin, end, leaveMoment(sign.begin, sign.end, sign.at))) {
+                provoke(Hazard::LeaveAfterSign, QStringLiteral("leave %1 agreed over %2").arg(idOf(r, "leaveId")).arg(sign.what));
+                break;
+            }
+        }
+    }
+
     Done leaveDecide(const Step& step)
     {
         QList<QPair<qint64, QJsonObject>> waiting;
@@ -405,16 +439,7 @@ private:
         }
         const auto& [by, r] = chosen(step.pick % 2 == 0 && !mine.isEmpty() ? mine : waiting, step.pick / 2);
         const int decision = step.how % 3 == 0 ? 3 : 2;
-        if (decision == 2) {
-            const QDateTime begin = timeOf(r.value("beginTime"));
-            const QDateTime end = timeOf(r.value("endTime"));
-            for (const SchoolSign& sign : did.signsTaken) {
-                if (sign.stdId == idOf(r, "stdId") && sign.at <= now() && leaveHolds(begin, end, leaveMoment(sign.begin, sign.end, sign.at))) {
-                    provoke(Hazard::LeaveAfterSign, QStringLiteral("leave %1 agreed over %2").arg(idOf(r, "leaveId")).arg(sign.what));
-                    break;
-                }
-            }
-        }
+        if (decision == 2) beforeAgreeing(r);
         const Got got = act(by, "stdLeaveService/dealStdLeaveApplication",
                             {{"leaveId", r.value("leaveId")}, {"leaveNoteId", r.value("curNoteId")}, {"dealStatus", decision},
                              {"dealDesc", decision == 2 ? QStringLiteral("同意") : QStringLiteral("不同意")}});
@@ -540,6 +565,12 @@ private:
         const QJsonObject& e = chosen(open, step.pick);
         const QDateTime begin = timeOf(e.value("beginTime"));
         reach(begin.addSecs(qMin<qint64>(step.how % 600, begin.secsTo(timeOf(e.value("endTime"))) / 2)));
+        return signCheckNow(e, step.how);
+    }
+    // The acting student signs the check entry `e` now (by a photo too one time in three).
+    Done signCheckNow(const QJsonObject& e, quint32 how)
+    {
+        const QDateTime begin = timeOf(e.value("beginTime"));
         const QString what = whoText() + QStringLiteral("signs check %1 at %2").arg(idOf(e, "rptSignDorId")).arg(at(now()));
         beforeSign(Hazard::SignUnderLeaveCheck, begin, timeOf(e.value("endTime")), QStringLiteral("check %1").arg(idOf(e, "rptSignDorId")), what);
         const Got served = act(m_who.userId, "SignDormitoryService/getRandomQuestion", {{"userId", m_who.userId}, {"signDorId", e.value("signDorId")}});
@@ -553,7 +584,7 @@ private:
             did.signsTaken << SignTaken{m_who.stdId, what, timeOf(e.value("beginTime")), timeOf(e.value("endTime")), now(),
                                         QStringLiteral("check %1").arg(idOf(e, "rptSignDorId"))};
         QString photo;
-        if (got.ok && (step.how >> 8) % 3 == 0)
+        if (got.ok && (how >> 8) % 3 == 0)
             photo = QStringLiteral(", photo ") + outcome(upload(m_who.userId, QStringLiteral("signDormitoryUploadService"),
                                                                {{"userId", m_who.userId}, {"signDorId", e.value("signDorId")}}));
         return {what + QLatin1String(": ") + outcome(got) + photo};
@@ -593,7 +624,12 @@ private:
         }
         if (held.isEmpty()) return {whoText() + QStringLiteral("no activity of the student's to sign")};
         const auto& [a, r] = chosen(held, step.pick);
-        const int type = 1 + int(step.how % 2);
+        return signActivity(a, r, step.how);
+    }
+    // The acting student signs activity `a` in his role `r`, at its start or end as `how` says.
+    Done signActivity(const QJsonObject& a, const QJsonObject& r, quint32 how)
+    {
+        const int type = 1 + int(how % 2);
         const QJsonObject params{{"stdId", m_who.stdId}, {"userId", m_who.userId}, {"actRoleId", r.value("actRoleId")}, {"signType", type}};
         const QDateTime actBegin = timeOf(a.value("beginTime"));
         const QDateTime actEnd = timeOf(a.value("endTime"));
@@ -615,7 +651,7 @@ private:
         if (!served.ok) return {what + QStringLiteral(": questions ") + outcome(served)};
         did.served << schoolrules::Served{m_who.stdId, what, actBegin, actEnd, now()};
         // One time in three the answers go wrong and the photo is the second road to the sign.
-        const bool byPhoto = (step.how >> 8) % 3 == 0;
+        const bool byPhoto = (how >> 8) % 3 == 0;
         QJsonObject answer = params;
         QJsonArray answers = rightAnswers(served.data, [](qint64 id) { return ActivityWorld::question(id); });
         if (byPhoto) {
@@ -712,10 +748,18 @@ private:
                 how = QStringLiteral(", onto leave %1").arg(r.leaveId);
             }
         }
+        return moveCheck(c, begin, end, classes, how, kind == 0 && !how.isEmpty());
+    }
+    // The teacher moves check `c` to `begin`-`end` for `classes` (`dropped`: its hours kept, a class
+    // dropped), the hazards it provokes noted.
+    Done moveCheck(const QJsonObject& c, const QDateTime& begin, const QDateTime& end, const QJsonArray& classes, const QString& how, bool dropped)
+    {
+        const qint64 t = DemoAccounts::kTeacher;
+        const QDateTime oldBegin = timeOf(c.value("beginTime"));
         const bool made = signsMadeIn(c);
         const QString what = QStringLiteral("the teacher moves check %1 (%2) to %3-%4%5")
                                  .arg(idOf(c, "rptSignDorId")).arg(c.value("beginTime").toString(), at(begin), end.toString("HH:mm"), how);
-        if (made) provoke(kind == 0 && !how.isEmpty() ? Hazard::ClassDroppedAfterSigns : Hazard::CheckEditedAfterSigns, what);
+        if (made) provoke(dropped ? Hazard::ClassDroppedAfterSigns : Hazard::CheckEditedAfterSigns, what);
         if (oldBegin > now() && how.isEmpty()) provoke(Hazard::CheckMovedBeforeSignsDue, what);
         const QList<qint64> awayBefore = onLeaveIn(classesOf(c), oldBegin);
         const QList<qint64> awayAfter = onLeaveIn(classes, begin);
@@ -737,7 +781,11 @@ private:
         const qint64 t = DemoAccounts::kTeacher;
         const QList<QJsonObject> checks = checksOf(t, true, true);
         if (checks.isEmpty()) return {QStringLiteral("no check of the teacher's to delete")};
-        const QJsonObject& c = chosen(checks, step.pick);
+        return deleteCheck(chosen(checks, step.pick));
+    }
+    Done deleteCheck(const QJsonObject& c)
+    {
+        const qint64 t = DemoAccounts::kTeacher;
         const QString what = QStringLiteral("the teacher deletes check %1 (%2)").arg(idOf(c, "rptSignDorId")).arg(c.value("beginTime").toString());
         if (signsMadeIn(c)) provoke(Hazard::CheckDeletedAfterSigns, what);
         const Got got = act(t, "SignDormitoryService/deleteSignDormitory", {{"userId", t}, {"rptSignDorId", c.value("rptSignDorId")}});
@@ -746,14 +794,14 @@ private:
     }
 
     // The publisher or the counselor sets a student's state in a check begun: 未签到, 已签到 or 请假.
-    Done checkMark(const Step& step)
+    struct Found {
+        QJsonObject entry;
+        qint64 rpt = 0, classId = 0;
+        QDateTime end;
+    };
+    // The entries of the checks begun that `by` may mark.
+    QList<Found> entriesFor(qint64 by)
     {
-        const qint64 by = step.how % 2 ? DemoAccounts::kCounselor : DemoAccounts::kTeacher;
-        struct Found {
-            QJsonObject entry;
-            qint64 rpt = 0, classId = 0;
-            QDateTime end;
-        };
         QList<Found> entries;
         for (const QJsonObject& c : checksOf(by, by == DemoAccounts::kTeacher, false)) {
             if (timeOf(c.value("beginTime")) > now()) continue;
@@ -764,10 +812,18 @@ private:
                     entries << Found{e, idOf(c, "rptSignDorId"), cls.toInteger(), timeOf(c.value("endTime"))};
             }
         }
+        return entries;
+    }
+    Done checkMark(const Step& step)
+    {
+        const qint64 by = step.how % 2 ? DemoAccounts::kCounselor : DemoAccounts::kTeacher;
+        const QList<Found> entries = entriesFor(by);
         if (entries.isEmpty()) return {QStringLiteral("no check entry for %1 to mark").arg(by)};
-        const Found& found = chosen(entries, step.pick);
+        return markEntry(by, chosen(entries, step.pick), (step.how / 2) % 3);
+    }
+    Done markEntry(qint64 by, const Found& found, qint64 state)
+    {
         const QJsonObject& e = found.entry;
-        const qint64 state = (step.how / 2) % 3;
         if (found.end < now())
             provoke(Hazard::MarkAfterCheckEnded, QStringLiteral("%1 marks entry %2 of check %3 (ended %4)").arg(by).arg(idOf(e, "signDorId")).arg(found.rpt).arg(at(found.end)));
         const Got got = act(by, "SignDormitoryService/updateStdSignDormitory", {{"userId", by}, {"signDorId", e.value("signDorId")}, {"signStatus", state}});
@@ -949,10 +1005,397 @@ private:
         return {said};
     }
 
+    // ---- a step aimed at a hazard: the situation made on purpose, then the action tried ----
+
+    static bool schoolDay(const QDate& d) { return !DemoSchool::weekend(d) && !DemoSchool::schoolClosed(d); }
+    QDate nextSchoolDay(QDate d)
+    {
+        const QDate last = DemoSchool::currentTerm(today()).end;
+        do d = d.addDays(1);
+        while (d <= last && !schoolDay(d));
+        return d <= last ? d : QDate();
+    }
+    // The clock at `t` of a school day: today's still to come, or the next school day's (false:
+    // none left in the term).
+    bool toSchoolDayAt(const QTime& t)
+    {
+        QDate d = today();
+        if (!schoolDay(d) || now().time() >= t) d = nextSchoolDay(d);
+        if (!d.isValid()) return false;
+        reach(QDateTime(d, t));
+        return true;
+    }
+    // The acting student asks for leave over the whole days `first` to `last` (three at most: the
+    // counselor's alone), and the counselor agrees at once.
+    QString leaveAgreed(const QDate& first, const QDate& last, bool* agreedOk)
+    {
+        *agreedOk = false;
+        const QString begin = first.toString(Qt::ISODate) + QStringLiteral(" 00:00:00");
+        const QString end = last.toString(Qt::ISODate) + QStringLiteral(" 23:59:59");
+        if (m_who.userId != kMe) provoke(Hazard::ClassmateLeave, QStringLiteral("student %1 asks for %2 to %3").arg(m_who.stdId).arg(begin, end));
+        const Got asked = act(m_who.userId, "stdLeaveService/saveLeaveApplication",
+                              {{"stdId", m_who.stdId}, {"termId", DemoSchool::kTermId}, {"leaveType", 1}, {"beginTime", begin}, {"endTime", end},
+                               {"leaveContent", QStringLiteral("家中有事")}, {"images", QString()}});
+        const QString said = whoText() + QStringLiteral("leave asked for %1 to %2: %3").arg(begin, end, outcome(asked));
+        if (!asked.ok) return said;
+        const qint64 c = DemoAccounts::kCounselor;
+        for (const QJsonObject& r : objectsWith(read(c, "stdLeaveService/getLeaveApplicationWaiting",
+                                                     {{"queryPara", QJsonObject{{"termId", DemoSchool::kTermId}}}, {"pageNo", 1}, {"pageSize", 100}}),
+                                                {"leaveId", "curNoteId"})) {
+            if (idOf(r, "stdId") != m_who.stdId || r.value("beginTime").toString() != begin || r.value("endTime").toString() != end) continue;
+            beforeAgreeing(r);
+            const Got agreed = act(c, "stdLeaveService/dealStdLeaveApplication",
+                                   {{"leaveId", r.value("leaveId")}, {"leaveNoteId", r.value("curNoteId")}, {"dealStatus", 2}, {"dealDesc", QStringLiteral("同意")}});
+            *agreedOk = agreed.ok;
+            return said + QStringLiteral(", the counselor agrees: ") + outcome(agreed);
+        }
+        return said + QStringLiteral(", not waiting for the counselor");
+    }
+    // The teacher publishes a check of `begin`-`end` for the demo class (and 软件2302 when `both`):
+    // the check as his list shows it.
+    std::optional<QJsonObject> published(const QDateTime& begin, const QDateTime& end, bool both, QStringList& said)
+    {
+        const QJsonArray classes = both ? QJsonArray{DemoAccounts::kClassId, 302} : QJsonArray{DemoAccounts::kClassId};
+        const Got got = act(DemoAccounts::kTeacher, "SignDormitoryService/publishSignDormitory",
+                            {{"userId", DemoAccounts::kTeacher}, {"signDate", begin.date().toString(Qt::ISODate)}, {"beginTime", at(begin)}, {"endTime", at(end)},
+                             {"classList", classes}, {"rangName", both ? QStringLiteral("软件2301,软件2302") : QStringLiteral("软件2301")}});
+        said << QStringLiteral("the teacher publishes a check %1 to %2%3: %4").arg(at(begin), end.toString("HH:mm"), both ? QStringLiteral(" for two classes") : QString(), outcome(got));
+        if (!got.ok) return std::nullopt;
+        for (const QJsonObject& c : checksOf(DemoAccounts::kTeacher, true, false)) {
+            if (timeOf(c.value("beginTime")) == begin) return c;
+        }
+        return std::nullopt;
+    }
+    // The first window of `minutes` from 21:05 of `day` that no check of the teacher's or of the
+    // demo classes holds (the seeded evenings hold some), ending before midnight.
+    std::optional<QDateTime> freeEvening(const QDate& day, int minutes)
+    {
+        QList<QPair<QDateTime, QDateTime>> held;
+        for (qint64 by : {DemoAccounts::kTeacher, DemoAccounts::kCounselor}) {
+            for (const QJsonObject& c : checksOf(by, false, false)) held << qMakePair(timeOf(c.value("beginTime")), timeOf(c.value("endTime")));
+        }
+        QDateTime begin(day, QTime(21, 5));
+        for (bool moved = true; moved;) {
+            moved = false;
+            for (const auto& [b, e] : held) {
+                if (b < begin.addSecs(60 * (minutes + 2)) && begin.addSecs(-120) < e) {
+                    begin = e.addSecs(180);
+                    begin.setTime(QTime(begin.time().hour(), begin.time().minute()));
+                    moved = true;
+                }
+            }
+        }
+        if (begin.addSecs(60 * minutes).date() != day) return std::nullopt;
+        return begin;
+    }
+    // The acting student's entry of check `rpt`, as his own list shows it.
+    std::optional<QJsonObject> myEntry(qint64 rpt)
+    {
+        for (const QJsonObject& e : objectsWith(read(m_who.userId, "SignDormitoryService/getStdSignDormitoryList", {{"userId", m_who.userId}}),
+                                                {"signDorId", "beginTime", "endTime"})) {
+            if (idOf(e, "rptSignDorId") == rpt) return e;
+        }
+        return std::nullopt;
+    }
+    // The acting student's first lesson of today.
+    std::optional<QJsonObject> firstLessonToday()
+    {
+        std::optional<QJsonObject> first;
+        for (const QJsonObject& l : myLessonsToday()) {
+            if (!first || timeOf(l.value("beginTime")) < timeOf(first->value("beginTime"))) first = l;
+        }
+        return first;
+    }
+
+    // The runs leave many hazards to chance (a leave agreed over a sign needs a sign, then a leave
+    // over its half day, then the agreement); a step aimed at one makes its situation on purpose
+    // on a school day to come and tries the action, so that every hazard arises over a few seeds.
+    Done aim(const Step& step)
+    {
+        const Hazard h = Hazard(step.pick % quint32(schoolrules::kHazards));
+        QStringList said{QStringLiteral("aimed at %1").arg(schoolrules::nameOf(h))};
+        QList<qint64> touched{m_who.stdId};
+        const auto done = [&](const Done& d) {
+            said << d.said;
+            for (qint64 t : d.touched) {
+                if (!touched.contains(t)) touched << t;
+            }
+        };
+        const auto told = [&] { return Done{said.join(QStringLiteral("; ")), touched}; };
+        bool agreed = false;
+        switch (h) {
+        case Hazard::ClassmateLeave:
+            if (!m_classmates.isEmpty()) m_who = chosen(m_classmates, step.pick / quint32(schoolrules::kHazards));
+            done(leaveAsk(Step{Act::LeaveAsk, step.pick, step.how & ~3u}));   // from a 上午 to a 下午: a request of one day or more
+            return told();
+        case Hazard::SignUnderLeaveLesson:
+        case Hazard::LeaveAfterSign:
+        case Hazard::ReSignOnLeave:
+        case Hazard::SignAtSecondPlace: {
+            if (!toSchoolDayAt(QTime(6, 0))) return told();
+            const std::optional<QJsonObject> first = firstLessonToday();
+            if (!first) {
+                said << QStringLiteral("no lesson today");
+                return told();
+            }
+            const QDateTime begin = timeOf(first->value("beginTime"));
+            if (h == Hazard::SignAtSecondPlace) {
+                // A check ending a minute before the lesson, signed; the lesson's window opens
+                // while the check still holds the student.
+                const auto c = published(begin.addSecs(-20 * 60), begin.addSecs(-60), false, said);
+                if (!c) return told();
+                reach(begin.addSecs(-19 * 60));
+                if (const auto e = myEntry(idOf(*c, "rptSignDorId"))) done(signCheckNow(*e, 0));
+                reach(begin.addSecs(-14 * 60));
+                done(signLessonNow(*first, 1));
+                return told();
+            }
+            if (h == Hazard::LeaveAfterSign) {
+                reach(begin.addSecs(-5 * 60));
+                done(signLessonNow(*first, 1));
+            }
+            said << leaveAgreed(today(), today(), &agreed);
+            if (!agreed) return told();
+            if (h == Hazard::SignUnderLeaveLesson) {
+                reach(begin.addSecs(-5 * 60));
+                done(signLessonNow(*first, 1));
+            }
+            if (h == Hazard::ReSignOnLeave) {
+                reach(begin.addSecs(5 * 60));
+                done(reSignAsk(Step{Act::ReSignAsk, step.pick, 0}));
+            }
+            return told();
+        }
+        case Hazard::SignUnderLeaveActivityDay:
+        case Hazard::SignUnderLeaveActivityDays: {
+            const bool days = h == Hazard::SignUnderLeaveActivityDays;
+            QList<QPair<QJsonObject, QJsonObject>> open;   // an activity to come and a role of the student's or open to him
+            for (const QJsonObject& a : objectsWith(read(m_who.userId, "activityService/getActivityForStdAll",
+                                                         {{"stdId", m_who.stdId}, {"termId", DemoSchool::kTermId}, {"pageNo", 1}, {"pageSize", 100}}),
+                                                    {"activityId", "beginTime", "endTime"})) {
+                const QDateTime b = timeOf(a.value("beginTime")), e = timeOf(a.value("endTime"));
+                if ((b.date() != e.date()) != days || e <= now() || (!days && b <= now())) continue;
+                for (const QJsonObject& r : rolesOf(idOf(a, "activityId"))) {
+                    if (idOf(r, "isExist") == 1 || idOf(r, "enrollAble") == 1) open << qMakePair(a, r);
+                }
+            }
+            if (open.isEmpty()) {
+                said << QStringLiteral("no activity to come to sign");
+                return told();
+            }
+            const auto& [a, r] = chosen(open, step.pick / quint32(schoolrules::kHazards));
+            if (idOf(r, "isExist") != 1) {
+                const Got joined = act(m_who.userId, "activityService/stdEnrollAct",
+                                       {{"stdId", m_who.stdId}, {"userId", m_who.userId}, {"actRoleId", r.value("actRoleId")}, {"stdResume", ""}});
+                said << whoText() + QStringLiteral("joins %1: %2").arg(a.value("activityName").toString(), outcome(joined));
+                if (!joined.ok) return told();
+            }
+            if (!days) reach(timeOf(a.value("beginTime")).addSecs(-30 * 60));
+            else reach(timeOf(a.value("beginTime")));
+            said << leaveAgreed(today(), today(), &agreed);
+            if (agreed) done(signActivity(a, r, 0));
+            return told();
+        }
+        default:
+            break;
+        }
+        // The hazards of night checks: an evening of a school day, a check from 21:10.
+        if (!toSchoolDayAt(QTime(21, 0))) return told();
+        const QDate day = today();
+        const QDate next = nextSchoolDay(day);
+        if (h == Hazard::SignUnderLeaveCheck || h == Hazard::CheckOffLeave) said << leaveAgreed(day, day, &agreed);
+        else if (h == Hazard::CheckOntoLeave && next.isValid()) said << leaveAgreed(next, next, &agreed);
+        else agreed = true;
+        if (!agreed) return told();
+        const int minutes = h == Hazard::MarkAfterCheckEnded ? 15 : 40;
+        const std::optional<QDateTime> free = freeEvening(day, minutes + 15);
+        const std::optional<QDateTime> freeNext = next.isValid() ? freeEvening(next, minutes) : std::nullopt;
+        if (!free) {
+            said << QStringLiteral("no evening free of checks");
+            return told();
+        }
+        const QDateTime begin = free->addSecs(10 * 60);
+        const QDateTime end = begin.addSecs(60 * minutes);
+        const auto c = published(begin, end, h == Hazard::ClassDroppedAfterSigns, said);
+        if (!c) return told();
+        const qint64 rpt = idOf(*c, "rptSignDorId");
+        const QJsonArray classes = classesOf(*c);
+        if (h == Hazard::SignUnderLeaveCheck || h == Hazard::CheckEditedAfterSigns || h == Hazard::CheckDeletedAfterSigns
+            || h == Hazard::ClassDroppedAfterSigns) {
+            reach(begin.addSecs(60));
+            if (const auto e = myEntry(rpt)) done(signCheckNow(*e, 0));
+            reach(begin.addSecs(3 * 60));
+        }
+        switch (h) {
+        case Hazard::CheckEditedAfterSigns:
+            done(moveCheck(*c, begin.addSecs(-5 * 60), end.addSecs(10 * 60), classes, QString(), false));
+            break;
+        case Hazard::CheckDeletedAfterSigns: done(deleteCheck(*c)); break;
+        case Hazard::ClassDroppedAfterSigns:
+            done(moveCheck(*c, begin, end, QJsonArray{DemoAccounts::kClassId}, QStringLiteral(", class 302 dropped"), true));
+            break;
+        case Hazard::CheckMovedBeforeSignsDue:
+            done(moveCheck(*c, begin.addSecs(10 * 60), end.addSecs(10 * 60), classes, QString(), false));
+            break;
+        case Hazard::CheckOntoLeave:
+        case Hazard::CheckOffLeave:
+            if (freeNext)
+                done(moveCheck(*c, *freeNext, freeNext->addSecs(60 * minutes), classes,
+                               QStringLiteral(", %1 a leave").arg(h == Hazard::CheckOntoLeave ? QStringLiteral("onto") : QStringLiteral("off")), false));
+            break;
+        case Hazard::MarkAfterCheckEnded: {
+            reach(end.addSecs(10 * 60));
+            for (const Found& f : entriesFor(DemoAccounts::kTeacher)) {
+                if (f.rpt == rpt && idOf(f.entry, "stdId") == m_who.stdId) {
+                    done(markEntry(DemoAccounts::kTeacher, f, 1));
+                    break;
+                }
+            }
+            break;
+        }
+        default:
+            break;
+        }
+        return told();
+    }
+
+    // The newest notice of `objectName` routed to `to` whose body `fits`.
+    std::optional<QJsonObject> noticeTo(qint64 to, const QString& objectName, const std::function<bool(const QJsonObject&)>& fits) const
+    {
+        for (auto it = m_notices.crbegin(); it != m_notices.crend(); ++it) {
+            if (it->to == to && it->objectName == objectName && fits(it->body)) return it->body;
+        }
+        return std::nullopt;
+    }
+    static QString nameOf(qint64 user) { return DemoSchool::nameOfUser(user); }
+    // The groups `user` is a member of, as his whole information lists them, each with its members.
+    QHash<qint64, QHash<qint64, QJsonObject>> groupsOf(qint64 user)
+    {
+        QHash<qint64, QHash<qint64, QJsonObject>> groups;
+        const QJsonObject whole = read(user, "imCommonService/getUserWholeInfo", {{"userId", user}}).value("userWholeInfo").toObject();
+        for (const QJsonValue& g : whole.value("userGroupList").toArray()) {
+            QHash<qint64, QJsonObject>& members = groups[idOf(g.toObject(), "groupId")];
+            for (const QJsonValue& m : g.toObject().value("groupUserList").toArray()) members.insert(idOf(m.toObject(), "userId"), m.toObject());
+        }
+        return groups;
+    }
+    QList<qint64> friendsOf(qint64 user)
+    {
+        QList<qint64> ids;
+        const QJsonObject whole = read(user, "imCommonService/getUserWholeInfo", {{"userId", user}}).value("userWholeInfo").toObject();
+        for (const QJsonValue& f : whole.value("userFriendsList").toArray()) ids << idOf(f.toObject(), "userId");
+        return ids;
+    }
+
+    // Two people who log in, as the chat screens let them: A asks B to be friends and B answers from
+    // the request's notice, A names B in a remark (now and then deletes him); A makes a group of his
+    // own (or takes the one he made), gives it a picture and a notice, B asks to join and A answers
+    // from the notice, A gives B a card and a role, B writes his own card, and B quits, is removed,
+    // the group is dismissed, or all stays. Only groups the runs made are dismissed or left: the
+    // seeded groups are what the demo notices name.
+    Done chatChange(const Step& step)
+    {
+        QList<qint64> people;
+        for (const DemoAccounts::Account& a : DemoAccounts::all()) people << a.userId;
+        const qint64 a = chosen(people, step.pick);
+        people.removeAll(a);
+        const qint64 b = chosen(people, step.pick / 7);
+        QStringList said;
+        // Friends.
+        if (!friendsOf(a).contains(b)) {
+            const Got asked = act(a, "imFriendsReqService/addFriendReq",
+                                  {{"friendsReq", QJsonObject{{"reqUserId", a}, {"recvUserId", b}, {"reqInfo", QStringLiteral("我是") + nameOf(a)}}}});
+            said << QStringLiteral("%1 asks %2 to be friends: %3").arg(a).arg(b).arg(outcome(asked));
+            const auto notice = noticeTo(b, QStringLiteral("QV:AddFriendRequestMsg"),
+                                         [&](const QJsonObject& o) { return idOf(o.value("userInfo").toObject(), "userId") == a; });
+            if (asked.ok && notice) {
+                const int decision = step.how % 4 == 0 ? 3 : 2;
+                const Got dealt = act(b, "imFriendsReqService/dealFriendReq", {{"friendsReqId", notice->value("reqId")}, {"dealStatus", decision}});
+                said << QStringLiteral("%1 %2: %3").arg(b).arg(decision == 2 ? QStringLiteral("agrees") : QStringLiteral("refuses"), outcome(dealt));
+            }
+        }
+        if (friendsOf(a).contains(b)) {
+            const QString remark = nameOf(b) + ((step.how >> 2) % 2 ? QStringLiteral("（同学）") : QStringLiteral("（老朋友）"));
+            said << QStringLiteral("%1 names %2 %3: %4").arg(a).arg(b).arg(remark, outcome(act(a, "imUserFriendsService/updateFriendsDesc",
+                                                                                                 {{"userId", a}, {"friendsUserId", b}, {"friendsDesc", remark}})));
+            if ((step.how >> 4) % 2 == 0)
+                said << QStringLiteral("%1 deletes friend %2: %3").arg(a).arg(b).arg(outcome(act(a, "imUserFriendsService/deleteFriends", {{"userId", a}, {"friendsUserId", b}})));
+        }
+        // A group of the runs' own, owned by A.
+        qint64 group = 0;
+        for (auto it = m_groups.cbegin(); it != m_groups.cend() && group == 0; ++it) {
+            if (it.value() == a && groupsOf(a).contains(it.key())) group = it.key();
+        }
+        if (group == 0) {
+            const QString name = QStringLiteral("%1的学习小组").arg(nameOf(a));
+            const Got made = act(a, "imGroupService/createGroup",
+                                 {{"groupInfo", QJsonObject{{"groupName", name}, {"groupType", 1}, {"groupDesc", QStringLiteral("一起复习")}}}, {"tagList", QJsonArray{1}}});
+            said << QStringLiteral("%1 makes group %2: %3").arg(a).arg(name, outcome(made));
+            group = idOf(made.data.value("groupWholeInfo").toObject(), "groupId");
+            if (group > 0) m_groups.insert(group, a);
+        }
+        if (group == 0) return {said.join(QStringLiteral("; ")), {kMine}, {a, b}};
+        if ((step.how >> 6) % 2 == 0) {
+            const Got flag = upload(a, QStringLiteral("imGroupUploadFlagService"), {{"groupId", group}});
+            QJsonObject change{{"groupId", group}, {"groupNotice", QStringLiteral("周五晚上复习高数")}};
+            if (flag.ok) change.insert("groupFlag", flag.data.value("path").toString());
+            said << QStringLiteral("%1 gives group %2 a picture (%3) and a notice: %4")
+                        .arg(a).arg(group).arg(outcome(flag), outcome(act(a, "imGroupService/updateGroupInfo", {{"userId", a}, {"groupInfo", change}})));
+        }
+        if (!groupsOf(a).value(group).contains(b)) {
+            const Got asked = act(b, "imGroupReqService/addGroupReq",
+                                  {{"groupReq", QJsonObject{{"groupId", group}, {"userId", b}, {"groupReqInfo", QStringLiteral("想一起复习")}}}});
+            said << QStringLiteral("%1 asks to join group %2: %3").arg(b).arg(group).arg(outcome(asked));
+            const auto notice = noticeTo(a, QStringLiteral("QV:JoinGroupRequestMsg"), [&](const QJsonObject& o) {
+                return idOf(o, "groupId") == group && idOf(o.value("userInfo").toObject(), "userId") == b;
+            });
+            if (asked.ok && notice) {
+                const int decision = (step.how >> 8) % 4 == 0 ? 3 : 2;
+                const Got dealt = act(a, "imGroupReqService/dealGroupReq", {{"groupReqId", notice->value("reqId")}, {"dealUserId", a}, {"dealStatus", decision}});
+                said << QStringLiteral("%1 %2: %3").arg(a).arg(decision == 2 ? QStringLiteral("agrees") : QStringLiteral("refuses"), outcome(dealt));
+            }
+        }
+        if (groupsOf(a).value(group).contains(b)) {
+            const QString card = nameOf(b);
+            said << QStringLiteral("%1 gives %2 the card %3: %4").arg(a).arg(b).arg(card, outcome(act(a, "imGroupService/updateGroupUserDesc",
+                                                                                                   {{"userId", a}, {"groupId", group}, {"groupUserId", b}, {"groupUserDesc", card}})));
+            const qint64 role = (step.how >> 10) % 2 ? 2 : 3;
+            said << QStringLiteral("%1 makes %2 %3: %4").arg(a).arg(b).arg(role == 2 ? QStringLiteral("a manager") : QStringLiteral("a member"),
+                                                                         outcome(act(a, "imGroupService/updateGroupUserRole",
+                                                                                     {{"userId", a}, {"groupId", group}, {"groupUserId", b}, {"groupUserRole", role}})));
+            const QString own = nameOf(b) + QStringLiteral("（复习）");
+            said << QStringLiteral("%1 writes his card %2: %3").arg(b).arg(own, outcome(act(b, "imGroupService/updateGroupUserDesc",
+                                                                                           {{"userId", b}, {"groupId", group}, {"groupUserId", b}, {"groupUserDesc", own}})));
+            switch ((step.how >> 12) % 4) {
+            case 0:
+                said << QStringLiteral("%1 quits group %2: %3").arg(b).arg(group).arg(outcome(act(b, "imGroupService/quitGroup", {{"userId", b}, {"groupId", group}})));
+                break;
+            case 1:
+                said << QStringLiteral("%1 removes %2 from group %3: %4").arg(a).arg(b).arg(group)
+                            .arg(outcome(act(a, "imGroupService/deleteGroupUser", {{"dealUserId", a}, {"groupId", group}, {"groupUserId", b}})));
+                break;
+            case 2:
+                said << QStringLiteral("%1 dismisses group %2: %3").arg(a).arg(group).arg(outcome(act(a, "imGroupService/deleteGroup", {{"userId", a}, {"groupId", group}})));
+                break;
+            default:
+                break;
+            }
+        }
+        return {said.join(QStringLiteral("; ")), {kMine}, {a, b}};
+    }
+
     School& m_s;
     Tally* m_tally = nullptr;
     Who m_who;
     QList<Who> m_classmates;
+    struct Notice {
+        qint64 to = 0;
+        QString objectName;
+        QJsonObject body;
+    };
+    QList<Notice> m_notices;
+    QMetaObject::Connection m_routed;
+    QHash<qint64, qint64> m_groups;   // the groups the run made, and their owners
 };
 
 } // namespace
@@ -964,7 +1407,7 @@ QString nameOf(Act act)
                                              "a check published", "a check signed", "an activity joined", "an activity signed",
                                              "a check edited", "a check deleted", "a check entry marked", "a leader's change",
                                              "a past lesson changed", "an activity left", "an activity cancelled",
-                                             "a check re-sign asked", "a check re-sign decided", "a profile changed", "a notice changed", "the clock on", "across midnight", "into a weekend", "into the holiday"};
+                                             "a check re-sign asked", "a check re-sign decided", "a profile changed", "a notice changed", "a chat change", "a hazard aimed at", "the clock on", "across midnight", "into a weekend", "into the holiday"};
     return QString::fromLatin1(names[int(act)]);
 }
 
@@ -982,6 +1425,16 @@ Steps stepsOf(quint64 seed, int count)
         else if (roll < 6) act = Act::ClockWeekend;
         else if (roll < 7) act = Act::ClockHoliday;
         steps << Step{act, quint32(rng.generate()), quint32(rng.generate())};
+    }
+    // Two steps of every run aimed at hazards, one in each half, their kinds turning with the seed
+    // so that the suite's few seeds aim at every one.
+    if (count >= 4) {
+        const quint32 kinds = quint32(schoolrules::kHazards);
+        for (int j = 0; j < 2; ++j) {
+            const int at = j * (count / 2) + int(rng.bounded(quint32(count / 2)));
+            // The odd kinds early in the run: an activity of several days is still to come then.
+            steps[at] = Step{Act::Aim, quint32((seed * 2 + 1 - j) % kinds) + kinds * rng.bounded(1u << 20), quint32(rng.generate())};
+        }
     }
     return steps;
 }
@@ -1082,33 +1535,15 @@ const QHash<QString, QString>& routesNotRun()
         const QString svc = kService;
         const QString up = QStringLiteral("velmora-webapp/app/upload/image/");
         const QString school = QStringLiteral("no rule of the school's signs, leave, checks or activities reads it; its own suite tests it");
-        // Honestly: the chat routes change what two rules read, and the runs do not take them yet.
-        const QString chat = QStringLiteral("NOT TAKEN, though read: \"one record per person\" reads the class offices a friend's remark and a "
-                                            "group card name and the people a group lists, \"every count equal to the list it opens\" the "
-                                            "friend and group pages; those rules see only the seeded chat world and its own suite's changes");
         return QHash<QString, QString>{
             {QStringLiteral("devserver/chat/demo-notice"), QStringLiteral("the developer's command at the machine, not an action of the school's people")},
             {QStringLiteral("devserver/chat/notice"), QStringLiteral("the developer's command at the machine, not an action of the school's people")},
             {svc + "GrabDormitoryService/grabDormitoryBed", QStringLiteral("a new student's bed: ") + school},
             {svc + "GrabDormitoryService/cancelDormitoryBed", QStringLiteral("a new student's bed: ") + school},
-            {svc + "imFriendsReqService/addFriendReq", QStringLiteral("chat contacts: ") + chat},
-            {svc + "imFriendsReqService/dealFriendReq", QStringLiteral("chat contacts: ") + chat},
-            {svc + "imGroupReqService/addGroupReq", QStringLiteral("chat groups: ") + chat},
-            {svc + "imGroupReqService/dealGroupReq", QStringLiteral("chat groups: ") + chat},
-            {svc + "imGroupService/createGroup", QStringLiteral("chat groups: ") + chat},
-            {svc + "imGroupService/deleteGroup", QStringLiteral("chat groups: ") + chat},
-            {svc + "imGroupService/deleteGroupUser", QStringLiteral("chat groups: ") + chat},
-            {svc + "imGroupService/quitGroup", QStringLiteral("chat groups: ") + chat},
-            {svc + "imGroupService/updateGroupInfo", QStringLiteral("chat groups: ") + chat},
-            {svc + "imGroupService/updateGroupUserDesc", QStringLiteral("chat groups: ") + chat},
-            {svc + "imGroupService/updateGroupUserRole", QStringLiteral("chat groups: ") + chat},
-            {svc + "imUserFriendsService/deleteFriends", QStringLiteral("chat contacts: ") + chat},
-            {svc + "imUserFriendsService/updateFriendsDesc", QStringLiteral("chat contacts: ") + chat},
             {svc + "regStdService/updateStdRegInfo", QStringLiteral("the intake's registration: ") + school},
             {svc + "regStdService/updateStdReserveInfo", QStringLiteral("the intake's registration: ") + school},
             {svc + "sysUserService/updatePassword", QStringLiteral("a password: ") + school},
             {QStringLiteral("velmora-webapp/unauthorized/resetPasswordReq"), QStringLiteral("a password: ") + school},
-            {up + "imGroupUploadFlagService", QStringLiteral("a chat group's picture: ") + chat},
             {up + "signTestUploadService", QStringLiteral("the camera's trial photo of the sign screen: it records no sign")},
             {QStringLiteral("velmora-webapp/web/upload/image/stdUploadPhotoService"), QStringLiteral("the intake's photo: ") + school},
         };
@@ -1185,14 +1620,42 @@ void readMarked(School& s, Walk& w, const Walk& did)
     }
 }
 
-// The faults of a small walk after a step; `checked` gets what each rule checked in it.
-QStringList faultsAfter(School& s, const QList<qint64>& touched, const Walk& did, QHash<QString, schoolrules::Checked>& checked)
+// What the people of a chat step read of it: their whole information (friends with remarks, groups
+// with members and cards), each as the other finds him, and the pages of groups; read by the rules
+// of one record per person and of counts equal to their lists.
+void readChat(School& s, Walk& w, const QList<qint64>& users)
+{
+    for (qint64 u : users) {
+        const QString whole = kService + QStringLiteral("imCommonService/getUserWholeInfo");
+        const Got g = readAs(s, u, whole, {{"userId", u}});
+        if (g.ok) w.reads << schoolrules::Read{u, whole, g.data};
+        else w.unread << QStringLiteral("getUserWholeInfo as %1: %2").arg(u).arg(g.message);
+        for (qint64 other : users) {
+            const QString path = kService + QStringLiteral("imUserService/getImUserPage");
+            const Got found = readAs(s, u, path, {{"queryPara", QJsonObject{{"userId", other}}}, {"pageNo", 1}, {"pageSize", 100}});
+            if (found.ok) w.reads << schoolrules::Read{u, path, found.data};
+        }
+        const QString groups = kService + QStringLiteral("imGroupService/getImGroupPage");
+        const Got page = readAs(s, u, groups, {{"queryPara", QJsonObject{}}, {"pageNo", 1}, {"pageSize", 100}});
+        if (page.ok) w.reads << schoolrules::Read{u, groups, page.data};
+    }
+}
+
+// The faults of a small walk after a step; `checked` gets what each rule checked in it. A chat step
+// is read by the rules that read the chat records too.
+QStringList faultsAfter(School& s, const QList<qint64>& touched, const Walk& did, QHash<QString, schoolrules::Checked>& checked,
+                        const QList<qint64>& chatUsers = {})
 {
     Walk w;
     carry(w, did);
     schoolrules::walkTouched(s, w, touched);
     readMarked(s, w, did);
-    QStringList faults = schoolrules::faultsOf(w, stepRules(), &checked);
+    QStringList rules = stepRules();
+    if (!chatUsers.isEmpty()) {
+        readChat(s, w, chatUsers);
+        rules << QStringLiteral("one record per person") << QStringLiteral("every count equal to the list it opens");
+    }
+    QStringList faults = schoolrules::faultsOf(w, rules, &checked);
     for (const QString& u : w.unread) faults << QStringLiteral("a read failed: ") + u;
     return faults;
 }
@@ -1266,7 +1729,7 @@ Outcome run(const QDateTime& start, const Steps& steps, bool wholeWalk, Tally* t
         QList<qint64> touched = done.touched;
         if (!touched.contains(kMine)) touched << kMine;
         QHash<QString, schoolrules::Checked> ofWalk;
-        const bool held = sort(faultsAfter(*school, touched, runner.did, ofWalk), i);
+        const bool held = sort(faultsAfter(*school, touched, runner.did, ofWalk, done.chatUsers), i);
         walked(ofWalk, i);
         if (!held) {
             told();

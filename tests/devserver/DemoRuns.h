@@ -49,6 +49,8 @@ enum class Act {
     DormReSignDecide, // the counselor agrees or refuses one
     ProfileChange,  // a person changes his own profile (a new portrait, phone and sign)
     NoticeChange,   // a member of staff publishes a notice on the board, edits his newest, now and then deletes it
+    ChatChange,     // people who log in befriend and name each other, make a group, join it, give cards and roles, leave or dismiss it
+    Aim,            // a hazard's situation made on purpose (its kind by `pick`), and the action tried
     ClockOn,        // the clock moves on some minutes
     ClockMidnight,  // across midnight into the next day
     ClockWeekend,   // into the next Saturday or Sunday

@@ -72,6 +72,49 @@ private slots:
         QVERIFY2(small.first().startsWith(QStringLiteral("the walk read ")), qPrintable(small.first()));
     }
 
+    // An agreed leave over no lesson (a weekend, the closed days, lessons not begun) gives the
+    // rule of 请假 in every route nothing to check and asks nothing of it; a leave over lessons
+    // held asks for them, and a walk that lists none of them leaves the rule unfed and fails.
+    void aLeaveOverNoLessonAsksNothing_data()
+    {
+        QTest::addColumn<QDateTime>("begin");
+        QTest::addColumn<QDateTime>("end");
+        QTest::addColumn<QDateTime>("now");
+        QTest::addColumn<bool>("asks");
+        const auto at = [](int y, int m, int d, int h, int min, int s = 0) { return QDateTime(QDate(y, m, d), QTime(h, min, s)); };
+        QTest::newRow("a weekend") << at(2026, 12, 19, 0, 0) << at(2026, 12, 20, 23, 59, 59) << at(2026, 12, 21, 7, 0) << false;
+        QTest::newRow("the closed days of the new year") << at(2026, 12, 31, 0, 0) << at(2027, 1, 2, 23, 59, 59) << at(2027, 1, 3, 9, 0) << false;
+        QTest::newRow("lessons not begun") << at(2026, 12, 17, 0, 0) << at(2026, 12, 18, 23, 59, 59) << at(2026, 12, 16, 23, 0) << false;
+        QTest::newRow("the demo day's lessons held") << at(2026, 12, 16, 0, 0) << at(2026, 12, 16, 23, 59, 59) << at(2026, 12, 16, 23, 0) << true;
+        QTest::newRow("a week over a weekend and lessons") << at(2026, 12, 12, 0, 0) << at(2026, 12, 18, 23, 59, 59) << at(2026, 12, 19, 9, 0) << true;
+    }
+    void aLeaveOverNoLessonAsksNothing()
+    {
+        QFETCH(QDateTime, begin);
+        QFETCH(QDateTime, end);
+        QFETCH(QDateTime, now);
+        QFETCH(bool, asks);
+        const QString name = QStringLiteral("an agreed request's lessons read 请假 in every route");
+        const Rule* rule = ruleNamed(name);
+        QVERIFY(rule && rule->applies);
+        Walk w;
+        w.now = now;
+        w.demoDay = QDate(2026, 12, 16);
+        w.agreedLeaves << AgreedLeave{"request 9201", 501, begin, end, begin.addDays(-1), 20002};
+        QCOMPARE(rule->applies(w), asks);
+        const QString told = verdictOf(w).join(QLatin1Char('\n'));
+        QCOMPARE(told.contains(name), asks);
+        // A route listing a lesson of the leave feeds the rule, whatever the timetable says.
+        if (!asks) {
+            const QDateTime lesson = std::max(begin, now.addDays(-1));
+            w.reads << Read{20002, "some/route",
+                            {{"stdSignDetailList", QJsonArray{QJsonObject{{"stdId", 501}, {"stdPlanId", 9201}, {"courseName", "高等数学"},
+                                                                          {"beginTime", lesson.toString(kTimeFormat)},
+                                                                          {"endTime", lesson.addSecs(6000).toString(kTimeFormat)}, {"signStatus", 4}}}}}};
+            if (lesson <= now && lesson.addSecs(6000) <= end) QVERIFY(rule->applies(w));
+        }
+    }
+
 private:
     // A small walk that keeps every rule: two people read alike by two routes, a count and its
     // list, a notice of a known group, a lesson signed outside any leave, a check's leave with
