@@ -221,7 +221,14 @@ void ReSignWorld::seed()
         }
         m_course.insert(reqId, r);
     };
-    course(kFirstCourseReq, kPendingPlan, "手机没电未能签到，已到课", 1, lessonOf(kPendingPlan, true).signStatus, std::nullopt);
+    // A request waits only where its student may ask one, as 补签申请 offers: on a seat read
+    // neither attended (已签到, 迟到, 早退) nor 请假 (on a Monday, Friday's lesson may lie in the
+    // student's agreed afternoon away; the classmate may have signed today's English).
+    const auto askable = [&](qint64 plan) {
+        const qint64 state = lessonOf(plan, true).signStatus;
+        return !LessonRegister::attendedState(state) && state != 4;
+    };
+    if (askable(kPendingPlan)) course(kFirstCourseReq, kPendingPlan, "手机没电未能签到，已到课", 1, lessonOf(kPendingPlan, true).signStatus, std::nullopt);
     // Agreed: the lesson reads signed; refused: it keeps its state (left early).
     course(kFirstCourseReq + 1, DemoSchool::kPastPlans + 0, "定位失败，课堂上已点名", 2, 0, 1);
     course(kFirstCourseReq + 2, DemoSchool::kEnglishEarlyPlan, "", 3, lessonOf(DemoSchool::kEnglishEarlyPlan, true).signStatus,
@@ -233,7 +240,9 @@ void ReSignWorld::seed()
         const qint64 id = p.value("stdPlanId").toInteger();
         if (englishToday.contains(id)) m_classmatePlan = id;
     }
-    if (m_classmatePlan) course(kFirstCourseReq + 4, m_classmatePlan, "答题超时", 1, lessonOf(m_classmatePlan, true).signStatus, std::nullopt);
+    if (m_classmatePlan && askable(m_classmatePlan)) {
+        course(kFirstCourseReq + 4, m_classmatePlan, "答题超时", 1, lessonOf(m_classmatePlan, true).signStatus, std::nullopt);
+    }
 
     // The dormitory requests: the demo student's earlier entries (signed, not signed, on leave,
     // unknown state), and the classmate's entry of the check that ended today.
@@ -312,11 +321,12 @@ void ReSignWorld::seedStaffSide()
         }
         return std::nullopt;
     };
-    // Twelve pending: two lessons not signed (or late, or left early) of each of six students.
+    // Twelve pending: two lessons not signed of each of six students. A request waits only where
+    // a student may ask one (补签申请 offers a seat neither attended, 已签到, 迟到 or 早退, nor 请假).
     int k = 0;
     for (qint64 stdId : {502, 511, 512, 521, 522, 523}) {
         for (int i = 0; i < 2; ++i) {
-            if (const auto l = take(stdId, {0, 2, 3})) addRequest(*l, kReasons[k % 6], 1, std::nullopt, 20 + 7 * k);
+            if (const auto l = take(stdId, {0})) addRequest(*l, kReasons[k % 6], 1, std::nullopt, 20 + 7 * k);
             ++k;
         }
     }
