@@ -237,7 +237,8 @@ QList<Whereabouts::Place> LessonRegister::placesOf(qint64 stdId, const QDateTime
             placeEnd = std::max(placeEnd, t.addSecs(1));
         }
         const DemoSchool::Course* c = DemoSchool::course(l.courseId);
-        out << Whereabouts::Place{Whereabouts::Kind::Lesson, QStringLiteral("课程“%1”").arg(c ? c->name : QString()), placeBegin, placeEnd, true};
+        out << Whereabouts::Place{Whereabouts::Kind::Lesson, QStringLiteral("课程“%1”").arg(c ? c->name : QString()), placeBegin, placeEnd, true,
+                                  l.beginAt(), l.endAt()};
     }
     return out;
 }

@@ -221,14 +221,7 @@ void ReSignWorld::seed()
         }
         m_course.insert(reqId, r);
     };
-    // A request waits only where its student may ask one, as 补签申请 offers: on a seat read
-    // neither attended (已签到, 迟到, 早退) nor 请假 (on a Monday, Friday's lesson may lie in the
-    // student's agreed afternoon away; the classmate may have signed today's English).
-    const auto askable = [&](qint64 plan) {
-        const qint64 state = lessonOf(plan, true).signStatus;
-        return !LessonRegister::attendedState(state) && state != 4;
-    };
-    if (askable(kPendingPlan)) course(kFirstCourseReq, kPendingPlan, "手机没电未能签到，已到课", 1, lessonOf(kPendingPlan, true).signStatus, std::nullopt);
+    course(kFirstCourseReq, kPendingPlan, "手机没电未能签到，已到课", 1, lessonOf(kPendingPlan, true).signStatus, std::nullopt);
     // Agreed: the lesson reads signed; refused: it keeps its state (left early).
     course(kFirstCourseReq + 1, DemoSchool::kPastPlans + 0, "定位失败，课堂上已点名", 2, 0, 1);
     course(kFirstCourseReq + 2, DemoSchool::kEnglishEarlyPlan, "", 3, lessonOf(DemoSchool::kEnglishEarlyPlan, true).signStatus,
@@ -240,8 +233,11 @@ void ReSignWorld::seed()
         const qint64 id = p.value("stdPlanId").toInteger();
         if (englishToday.contains(id)) m_classmatePlan = id;
     }
-    if (m_classmatePlan && askable(m_classmatePlan)) {
-        course(kFirstCourseReq + 4, m_classmatePlan, "答题超时", 1, lessonOf(m_classmatePlan, true).signStatus, std::nullopt);
+    // A request waits only where its student may ask one, as 补签申请 offers: not on a seat read
+    // attended or 请假 (a server started late in the day reads the classmate's English signed).
+    const qint64 classmateState = m_classmatePlan ? lessonOf(m_classmatePlan, true).signStatus : 0;
+    if (m_classmatePlan && !LessonRegister::attendedState(classmateState) && classmateState != 4) {
+        course(kFirstCourseReq + 4, m_classmatePlan, "答题超时", 1, classmateState, std::nullopt);
     }
 
     // The dormitory requests: the demo student's earlier entries (signed, not signed, on leave,

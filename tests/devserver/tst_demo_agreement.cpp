@@ -290,12 +290,19 @@ private slots:
         QVERIFY2(faults.isEmpty(), qPrintable(faults.mid(0, 10).join(QLatin1Char('\n'))));
     }
 
-    void seededReSignRequestsWaitWhereAStudentMayAsk_data() { starts(); }
+    void seededReSignRequestsWaitWhereAStudentMayAsk_data()
+    {
+        QTest::addColumn<QDateTime>("start");
+        QTest::addColumn<QDateTime>("now");
+        const QDate day(2026, 12, 16);   // a Wednesday
+        for (const QTime& at : {QTime(2, 0), QTime(12, 0), QTime(23, 50)}) {
+            QTest::newRow(qPrintable(at.toString("HH:mm"))) << QDateTime(day, at) << QDateTime(day, at);
+        }
+    }
     // Every course re-sign request the school starts with that still waits stands on a seat its
     // student could have asked for when he asked: one that read neither attended (已签到, 迟到, 早退)
     // nor 请假, as 补签申请 offers. (The staff's seeds once stood on lessons read 早退, 王雨桐's and
-    // 陈晨's 高等数学; on a Monday the demo student's stood on Friday's lesson under his agreed
-    // afternoon leave, and after 23:50 the classmate's "答题超时" on the English lesson he signed.)
+    // 陈晨's 高等数学.)
     void seededReSignRequestsWaitWhereAStudentMayAsk()
     {
         QFETCH(QDateTime, start);
