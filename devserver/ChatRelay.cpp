@@ -509,6 +509,22 @@ bool ChatRelay::sendAsNoticePath(ChatNotice notice, QString* error)
 
 DevServer* ChatRelay::server() const { return m_addressServer.data(); }
 
+std::optional<qint64> ChatRelay::noticeReceiver(const QJsonValue& named, QString* error) const
+{
+    const QString text = named.toVariant().toString().trimmed();
+    if (text.isEmpty() || text == QLatin1String("0")) return 0;
+    if (m_addressServer) {
+        if (const std::optional<DevUser> user = m_addressServer->findUser(text)) return user->userId;
+    }
+    bool isNumber = false;
+    const qint64 id = text.toLongLong(&isNumber);
+    const bool known = isNumber && (m_online.contains(id) || m_outbox.contains(id)
+                                    || std::any_of(m_groups.cbegin(), m_groups.cend(), [id](const QList<qint64>& members) { return members.contains(id); }));
+    if (known) return id;
+    if (error) *error = QStringLiteral("no user %1").arg(text);
+    return std::nullopt;
+}
+
 void ChatRelay::installRoutes(DevServer& server)
 {
     m_addressServer = &server;
@@ -525,9 +541,12 @@ void ChatRelay::installRoutes(DevServer& server)
         // The relay lives on the server's thread; the handler may not.
         bool sent = false;
         if (notice) {
-            QMetaObject::invokeMethod(this, [&] { sent = sendAsNoticePath(*notice, &error); },
-                                      thread() == QThread::currentThread() ? Qt::DirectConnection
-                                                                           : Qt::BlockingQueuedConnection);
+            QMetaObject::invokeMethod(this, [&] {
+                const std::optional<qint64> to = noticeReceiver(doc.object().value(QLatin1String("toUserId")), &error);
+                if (!to) return;
+                notice->toUserId = *to;
+                sent = sendAsNoticePath(*notice, &error);
+            }, thread() == QThread::currentThread() ? Qt::DirectConnection : Qt::BlockingQueuedConnection);
         }
         const QJsonObject reply = sent ? jsonReply(200, QStringLiteral("已发送"),
                                                    {{QStringLiteral("online"), isOnline(notice->toUserId)}})
@@ -587,7 +606,7 @@ QCommandLineOption& noticeOption(const char* name, const char* help, const char*
 }
 QCommandLineOption& toOption()
 {
-    return noticeOption("to", "Receiver of the notice (user id); with --end-session, the user (log-in name or user id).", "user");
+    return noticeOption("to", "Receiver of the notice, or with --end-session the user: log-in name or user id.", "user");
 }
 QCommandLineOption& objectOption() { return noticeOption("object", "Object name of the notice, e.g. QV:SchoolNoticeMsg.", "name"); }
 QCommandLineOption& bodyOption() { return noticeOption("body", "JSON body of the notice.", "json"); }
@@ -636,11 +655,11 @@ int ChatRelay::sendNoticeFromCommandLine(const QCommandLineParser& parser)
     const QString base = parser.isSet(serverOption()) ? parser.value(serverOption())
                                                       : QStringLiteral("http://127.0.0.1:%1/").arg(parser.value(QStringLiteral("port")));
     if (parser.isSet(demoOption())) {
-        bool ok = false;
-        const qint64 to = parser.value(toOption()).toLongLong(&ok);
+        // A log-in name or a user id, as --end-session takes it: the server says whom it names.
+        const QString to = parser.value(toOption()).trimmed();
         const QString demo = parser.value(demoOption());
-        if (!ok || to <= 0) {
-            err << "--demo needs --to <userId>\n";
+        if (to.isEmpty()) {
+            err << "--demo needs --to <log-in name or user id>\n";
             return 2;
         }
         // The running server builds them from its own records, as of its own clock.

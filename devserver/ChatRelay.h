@@ -96,6 +96,12 @@ public:
 
     bool isOnline(qint64 userId) const;
     int pendingCount(qint64 userId) const;
+    // The user a posted notice's "toUserId" names, as --end-session takes a user: a user id,
+    // log-in name or e-mail of the server's users, or a user id the relay knows (online, with
+    // frames waiting, or a member of one of its groups: a relay tried without a school). 0 when
+    // nothing is named (a group's notice then reaches every member); none, with the reason, when
+    // the text names nobody, so that no notice is "sent" to nobody. On the relay's thread.
+    std::optional<qint64> noticeReceiver(const QJsonValue& named, QString* error) const;
 
     // Adds the notice path and the token service to the development server. The server's paths
     // in notices go out as addresses on that server when it hands out absolute addresses.

@@ -344,13 +344,15 @@ void CourseSignWorld::routes(DevServer& server, const std::shared_ptr<CourseSign
     });
 
     // Nobody signs two places at once: a lesson is not signed (its questions, answers or photo) by a
-    // student who signed a place whose hours meet it (a night check, an activity of one day, the
-    // moment of an activity over days). Asked with the world's lock let go (the others take
-    // their own); the caller finds the plan again after.
+    // student who signed a place (a night check, an activity of one day, the moment of an activity
+    // over days) that meets the lesson's hours or the moment of this sign (a sign in a window before
+    // the begin or after the end holds the student there from then: LessonRegister::placesOf).
+    // Asked with the world's lock let go (the others take their own); the caller finds the plan
+    // again after.
     const auto signedElsewhere = [w](QMutexLocker<QMutex>& lock, const PlanEntry& p) -> std::optional<DevReply> {
         if (!w->m_places) return std::nullopt;
         const qint64 stdId = p.stdId;
-        const QDateTime begin = p.begin, end = p.end;
+        const QDateTime begin = std::min(p.begin, w->m_now), end = std::max(p.end, w->m_now.addSecs(1));
         lock.unlock();
         const auto there = w->m_places->meeting(Whereabouts::Kind::Lesson, stdId, begin, end, true);
         lock.relock();
@@ -388,9 +390,11 @@ void CourseSignWorld::routes(DevServer& server, const std::shared_ptr<CourseSign
         if (it == w->m_plans.end() || it->ownerUserId != r.userId) return worldNotYours();
         if (signType != 1 && signType != 2) return DevReply::failure(kWorldBadRequest, QStringLiteral("签到类型错误"));
         if (!w->windowOpen(it->detail(), signType)) return DevReply::failure(kWorldNotInWindow, QStringLiteral("不在签到时间内"));
-        // A seat on leave (an agreed request over the lesson, or a person's 请假) takes no sign:
-        // refused before the answers are judged, as the night check does, and nothing recorded.
-        if (const auto seat = w->m_register->readPlan(planId, w->m_now); seat && seat->state == 4) {
+        // A seat on leave (an agreed request over the lesson, or a person's 请假) takes no sign, nor
+        // does one signed at its other end before the leave was agreed (the leave covers the end
+        // not signed): refused before the answers are judged, as the night check does, and nothing
+        // recorded.
+        if (const auto seat = w->m_register->readPlan(planId, w->m_now); seat && (seat->state == 4 || seat->underLeave)) {
             return DevReply::failure(kWorldRefused, QStringLiteral("您已请假，无需签到"));
         }
         if (auto refusal = signedElsewhere(lock, *it)) return *refusal;

@@ -422,18 +422,20 @@ void installRoute(DevServer& server, ChatRelay& relay)
     server.setOperatorHandler(kDemoNoticePath, [&relay](const DevRequest& request) {
         const QJsonObject body = QJsonDocument::fromJson(request.rawBody).object();
         const QString demo = body.value(QLatin1String("demo")).toString();
-        const qint64 to = devWholeNumber(body.value(QLatin1String("toUserId"))).value_or(0);
         QString error;
         QStringList skipped;
         bool sent = false;
-        if (demo.isEmpty() || to <= 0) {
-            error = QStringLiteral("the body must name \"demo\" and \"toUserId\"");
-        } else {
-            // The relay lives on the server's thread; the handler may not.
-            QMetaObject::invokeMethod(&relay, [&] { sent = send(relay, demo, to, &error, &skipped); },
-                                      relay.thread() == QThread::currentThread() ? Qt::DirectConnection
-                                                                                : Qt::BlockingQueuedConnection);
-        }
+        // The relay lives on the server's thread; the handler may not. The receiver by user id or
+        // log-in name; a name of nobody is refused, never "sent".
+        QMetaObject::invokeMethod(&relay, [&] {
+            const std::optional<qint64> to = relay.noticeReceiver(body.value(QLatin1String("toUserId")), &error);
+            if (!to) return;
+            if (demo.isEmpty() || *to <= 0) {
+                error = QStringLiteral("the body must name \"demo\" and \"toUserId\"");
+                return;
+            }
+            sent = send(relay, demo, *to, &error, &skipped);
+        }, relay.thread() == QThread::currentThread() ? Qt::DirectConnection : Qt::BlockingQueuedConnection);
         QJsonObject reply{{QStringLiteral("code"), sent ? 200 : 400},
                           {QStringLiteral("message"), sent ? QStringLiteral("已发送") : error}};
         if (!skipped.isEmpty()) reply.insert(QStringLiteral("skipped"), QJsonArray::fromStringList(skipped));

@@ -102,15 +102,20 @@ Signs studentSigns(qint64 stdId, qint64 lessonId, qint64 status, const QDateTime
     return signs;
 }
 
-Signs classmateSigns(qint64 stdId, qint64 lessonId, int number, qint64 courseId, const QDateTime& begin, const QDateTime& end)
+Signs classmateSigns(qint64 stdId, int place, qint64 lessonId, int number, qint64 courseId, const QDateTime& begin, const QDateTime& end)
 {
     // A class's students take the five kinds in turn, from a place the lesson gives. The demo
     // classes' courses meet two or three times a week, so the lesson's number and course vary it
     // from week to week (and the walkthrough's figures were told so); every other major holds a
     // lesson of each of its courses every school day, and a turn by the number came round every
-    // week, the same figures on each weekday: their lessons draw a place of their own.
-    const qint64 turn = demoClassLesson(lessonId) ? number + courseId : qint64(spread(0, lessonId, 0) % 5);
-    const qint64 kind = (stdId + turn) % 5;   // 0 not at all, 1 and 4 on time, 2 late, 3 no end sign
+    // week, the same figures on each weekday: their lessons draw a place of their own. Their
+    // students take the kinds by their places in their classes: a major's few students are then
+    // not spread evenly over the five kinds, so the day's draw shows in its figures. (By record
+    // id, as the demo classes' students take them, the intake's ids run on from class to class:
+    // 2026级's figures hardly moved with the draw, the same on 12-08 and 12-15.)
+    const bool demo = demoClassLesson(lessonId);
+    const qint64 turn = demo ? number + courseId : qint64(spread(0, lessonId, 0) % 5);
+    const qint64 kind = ((demo ? stdId : place) + turn) % 5;   // 0 not at all, 1 and 4 on time, 2 late, 3 no end sign
     return studentSigns(stdId, lessonId, kind == 4 ? 1 : kind, begin, end);
 }
 

@@ -282,8 +282,8 @@ Signs studentSigns(qint64 stdId, qint64 lessonId, qint64 status, const QDateTime
 // How the students sign a lesson by themselves on any day of the term, the one rule of every
 // school day: by student and lesson (the lesson's `number` of its `courseId`), on time at both
 // ends, late, on time without the end sign, or not at all; no class's figures come round with
-// the week.
-Signs classmateSigns(qint64 stdId, qint64 lessonId, int number, qint64 courseId, const QDateTime& begin,
+// the week. `place` is the student's place in the roster of his class (from 0).
+Signs classmateSigns(qint64 stdId, int place, qint64 lessonId, int number, qint64 courseId, const QDateTime& begin,
                      const QDateTime& end);
 
 

@@ -141,7 +141,9 @@ void LessonRegister::addSeats(TermLesson& l)
     const QDateTime end = l.endAt();
     qint64& nextPlan = l.demoClasses() ? m_nextDemoPlan : m_nextOtherPlan;
     for (qint64 classId : std::as_const(l.classIds)) {
-        for (const DemoSchool::Student& st : rosterOf(classId)) {
+        const QList<DemoSchool::Student>& roster = rosterOf(classId);
+        for (int place = 0; place < roster.size(); ++place) {
+            const DemoSchool::Student& st = roster.at(place);
             Seat s;
             s.stdId = st.stdId;
             s.userId = st.userId;
@@ -153,7 +155,7 @@ void LessonRegister::addSeats(TermLesson& l)
             if (!s.planId) s.planId = nextPlan++;
             if (me) l.demoPlanId = s.planId;
             if (!own && (l.day != m_demoDay || !l.demoClasses())) {
-                const DemoSchool::Signs signs = DemoSchool::classmateSigns(st.stdId, l.id, l.number, l.courseId, begin, end);
+                const DemoSchool::Signs signs = DemoSchool::classmateSigns(st.stdId, place, l.id, l.number, l.courseId, begin, end);
                 s.firstSign = signs.first;
                 s.lastSign = signs.last;
             }
@@ -216,24 +218,27 @@ QList<Whereabouts::Place> LessonRegister::placesOf(qint64 stdId, const QDateTime
 {
     QMutexLocker lock(&m_mutex);
     QList<Whereabouts::Place> out;
-    // A lesson meets [begin, end) only on its days (a lesson lies within its day).
-    for (QDate d = begin.date(); d <= end.date(); d = d.addDays(1)) {
-        for (int i : m_byDay.value(d)) {
-            const TermLesson& l = m_lessons.at(i);
-            for (const Seat& s : l.seats) {
-                if (s.stdId != stdId) continue;
-                // A sign is where the student was, whether or not the clock has reached it yet,
-                // and a leave agreed after it excuses him from then on without taking back that he
-                // was there (as a night check's sign): the signs are read as if no leave stood.
-                const Reading r = readRecorded(s, l.beginAt(), l.endAt(), std::nullopt);
-                if (r.first || r.last) {
-                    const DemoSchool::Course* c = DemoSchool::course(l.courseId);
-                    out << Whereabouts::Place{Whereabouts::Kind::Lesson, QStringLiteral("课程“%1”").arg(c ? c->name : QString()),
-                                              l.beginAt(), l.endAt(), true};
-                }
-                break;
-            }
+    // A sign holds the student at the lesson from the moment it is made: a start sign made before
+    // the begin from then, an end sign made after the end until then. A sign lies in the lesson's
+    // windows, so only lessons whose windows meet [begin, end) can hold him there.
+    const QDateTime from = begin.addSecs(-DemoSchool::kEndSignAfter - 1), to = end.addSecs(DemoSchool::kStartSignBefore + 1);
+    for (const auto& [i, k] : seatsOfLocked(stdId, from, to)) {
+        const TermLesson& l = m_lessons.at(i);
+        const Seat& s = l.seats.at(k);
+        // A sign is where the student was, whether or not the clock has reached it yet, and a
+        // leave agreed after it excuses him from then on without taking back that he was there
+        // (as a night check's sign): the signs are read as if no leave stood.
+        const Reading r = readRecorded(s, l.beginAt(), l.endAt(), std::nullopt);
+        if (!r.first && !r.last) continue;
+        QDateTime placeBegin = l.beginAt(), placeEnd = l.endAt();
+        for (const QDateTime& t : {r.first ? s.firstSign : QDateTime(), r.last ? s.lastSign : QDateTime()}) {
+            if (!t.isValid()) continue;
+            placeBegin = std::min(placeBegin, t);
+            placeEnd = std::max(placeEnd, t.addSecs(1));
         }
+        const DemoSchool::Course* c = DemoSchool::course(l.courseId);
+        out << Whereabouts::Place{Whereabouts::Kind::Lesson, QStringLiteral("课程“%1”").arg(c ? c->name : QString()), placeBegin, placeEnd, true,
+                                  l.beginAt(), l.endAt()};
     }
     return out;
 }
@@ -323,14 +328,23 @@ LessonRegister::Reading LessonRegister::read(const Seat& s, const QDateTime& beg
     Reading r;
     const bool person = s.setState >= 0 && DemoSchool::happened(s.stateAt, now);
     const bool onLeave = leave && DemoSchool::happened(leave->at, now);
-    // The later of the two stands: a change made after the leave was agreed (the student came
-    // after all), or the leave agreed after a change. A change of no moment stands from the start.
+    // A change made after the leave was agreed stands over it (the student came after all); a
+    // change of no moment stands from the start. Else the leave holds the seat from its agreement.
     if (onLeave && (!person || (s.stateAt.isValid() && s.stateAt < leave->at))) {
-        r.state = 4;
-        r.setByPerson = true;
-        r.by = leave->by;
-        r.byStaff = leave->byStaff;
-        r.at = leave->at;
+        // What was recorded before the agreement stays true: a seat that read attended then (a
+        // sign made in or before the agreement's second, as the signs read then; a person's mark)
+        // keeps that reading, and the leave covers only what was not attended (an end sign it
+        // took away the chance of makes no 早退).
+        r = read(s, begin, end, leave->at, std::nullopt);
+        if (!r.attended()) {
+            r = Reading{};
+            r.state = 4;
+            r.setByPerson = true;
+            r.by = leave->by;
+            r.byStaff = leave->byStaff;
+            r.at = leave->at;
+        }
+        r.underLeave = true;
         return r;
     }
     r.first = s.firstSign.isValid() && DemoSchool::happened(s.firstSign, now);

@@ -92,10 +92,12 @@ public:
     // The one rule of attendance by the state a seat reads: 已签到, 迟到 or 早退 (a 迟到 the teacher
     // set is attended as much as one signed late): what evaluation offers.
     static bool attendedState(qint64 state) { return state >= 1 && state <= 3; }
-    // What a seat reads as of `now`, derived from its records wherever it shows: an agreed leave
-    // covering it (`leave`, from the moment it was agreed) reads 请假 by its last approver, unless a
-    // person changed the seat later; else a state a person set (from `stateAt`); else the state
-    // its signs made by `now` give (DemoSchool::signState). A seat on leave shows no sign.
+    // What a seat reads as of `now`, derived from its records wherever it shows: a state a person
+    // set (from `stateAt`), else the state its signs made by `now` give (DemoSchool::signState);
+    // and from the moment an agreed leave covering it (`leave`) was agreed, unless a person changed
+    // the seat later: what the seat read as attended at that moment stands (a sign made before the
+    // agreement, as the signs read then, or a person's 已签到, 迟到 or 早退: the leave covers only
+    // what was not attended), else 请假 by the leave's last approver, showing no sign.
     struct Reading {
         qint64 state = 0;           // 0 未签到, 1 已签到, 2 迟到, 3 早退, 4 请假
         bool setByPerson = false;   // a person's change or a leave: `by`, `byStaff` and `at` say who and when
@@ -103,6 +105,9 @@ public:
         qint64 byStaff = 0;
         QDateTime at;
         bool first = false, last = false;   // the signs shown
+        // An agreed leave holds the seat (no person changed it after the agreement): it takes no
+        // sign, whatever it reads.
+        bool underLeave = false;
         bool attended() const { return attendedState(state); }
         bool operator==(const Reading&) const = default;
     };
@@ -165,8 +170,10 @@ public:
     // course, teacher, classes and hours; no id, number or seats yet). None on a closed day or
     // before the term. A rule about a day reads it so for any day of the term.
     QList<TermLesson> lessonsOf(qint64 classId, const QDate& day) const;
-    // Where the student signed a lesson of [begin, end)'s days (a sign recorded at either end,
-    // and not under a leave): the register's part of the one record of places (Whereabouts).
+    // The lessons the student signed (a sign recorded at either end) that may meet [begin, end):
+    // the register's part of the one record of places (Whereabouts). A signed lesson holds the
+    // student from its begin, or from a start sign made before it, to its end, or to an end sign
+    // made after it: every sign holds him at its place at the moment it is made.
     QList<Whereabouts::Place> placesOf(qint64 stdId, const QDateTime& begin, const QDateTime& end) const;
     // Whether the register has made `day`: a day of the term up to the day reached (a day the
     // school is closed holds no lesson).

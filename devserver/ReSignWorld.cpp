@@ -232,7 +232,12 @@ void ReSignWorld::seed()
         const qint64 id = p.value("stdPlanId").toInteger();
         if (englishToday.contains(id)) m_classmatePlan = id;
     }
-    if (m_classmatePlan) course(kFirstCourseReq + 4, m_classmatePlan, "答题超时", 1, lessonOf(m_classmatePlan, true).signStatus, std::nullopt);
+    // A request waits only where its student may ask one, as 补签申请 offers: not on a seat read
+    // attended or 请假 (a server started late in the day reads the classmate's English signed).
+    const qint64 classmateState = m_classmatePlan ? lessonOf(m_classmatePlan, true).signStatus : 0;
+    if (m_classmatePlan && !LessonRegister::attendedState(classmateState) && classmateState != 4) {
+        course(kFirstCourseReq + 4, m_classmatePlan, "答题超时", 1, classmateState, std::nullopt);
+    }
 
     // The dormitory requests: the demo student's earlier entries (signed, not signed, on leave,
     // unknown state), and the classmate's entry of the check that ended today.
@@ -311,11 +316,12 @@ void ReSignWorld::seedStaffSide()
         }
         return std::nullopt;
     };
-    // Twelve pending: two lessons not signed (or late, or left early) of each of six students.
+    // Twelve pending: two lessons not signed of each of six students. A request waits only where
+    // a student may ask one (补签申请 offers a seat neither attended, 已签到, 迟到 or 早退, nor 请假).
     int k = 0;
     for (qint64 stdId : {502, 511, 512, 521, 522, 523}) {
         for (int i = 0; i < 2; ++i) {
-            if (const auto l = take(stdId, {0, 2, 3})) addRequest(*l, kReasons[k % 6], 1, std::nullopt, 20 + 7 * k);
+            if (const auto l = take(stdId, {0})) addRequest(*l, kReasons[k % 6], 1, std::nullopt, 20 + 7 * k);
             ++k;
         }
     }

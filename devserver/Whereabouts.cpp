@@ -39,7 +39,8 @@ std::optional<Whereabouts::Place> Whereabouts::meeting(Kind asking, qint64 stdId
     for (auto it = sources.cbegin(); it != sources.cend(); ++it) {
         if (it.key() == int(asking) || !it.value()) continue;
         for (const Place& p : it.value()(stdId, begin, end)) {
-            if ((p.signedThere || !signedOnly) && meets(begin, end, p.begin, p.end)) return p;
+            const bool byHours = !signedOnly && p.hoursBegin.isValid() && p.hoursEnd.isValid();
+            if ((p.signedThere || !signedOnly) && meets(begin, end, byHours ? p.hoursBegin : p.begin, byHours ? p.hoursEnd : p.end)) return p;
         }
     }
     return std::nullopt;

@@ -37,6 +37,10 @@ public:
         QString what;           // as a refusal names it: 活动“新生辩论赛”, 查寝, 课程“高等数学”
         QDateTime begin, end;   // begin == end: a moment (a sign of an activity over days)
         bool signedThere = false;   // signed there; else only due there (signed up for it)
+        // The place's own hours where its signs hold the student longer (a lesson signed before
+        // its begin or after its end); invalid: begin and end. A window that only asks who is
+        // due where (a check published) is judged by them; a sign by begin and end.
+        QDateTime hoursBegin, hoursEnd;
 
         // "您已在活动“新生辩论赛”（01-16 09:00-11:30）签到，同一时间只能在一处签到"; a moment
         // reads "（12-16 21:35）"

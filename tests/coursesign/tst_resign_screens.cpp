@@ -627,7 +627,8 @@ private slots:
             toTeacher += r.dealStatus == 1 && r.dealUserId == DemoAccounts::kTeacher && !ReSignWorld::isStaffSeed(r.reqId);
         for (const auto& r : world->dormRequests())
             toCounselor += r.dealStatus == 1 && r.dealUserId == DemoAccounts::kCounselor && !ReSignWorld::isStaffSeed(r.reqId);
-        QCOMPARE(toTeacher, 3);
+        // (the classmate signed today's English: no request of his waits on it)
+        QCOMPARE(toTeacher, 2);
         QCOMPARE(toCounselor, 3);
     }
 

@@ -89,8 +89,8 @@ private slots:
         world = ReSignWorld::install(server, courses, dorm);
     }
 
-    // The teacher's pending page: the demo student's and the classmate's requests among the
-    // staff's seeds, in either order; the handled page holds the two handled ones of her lessons too.
+    // The teacher's pending page: the demo student's request among the staff's seeds, in either
+    // order; the handled page holds the two handled ones of her lessons too.
     void teacherPages()
     {
         as(DemoAccounts::kTeacher);
@@ -101,12 +101,14 @@ private slots:
                                                             failed(handled));
         QVERIFY(wait(latest) && wait(earliest) && wait(handled));
         QVERIFY(latest.ok && earliest.ok && handled.ok);
-        QCOMPARE(studentReqIds(latest.value), QList<qint64>({7105, 7101}));
-        QCOMPARE(studentReqIds(earliest.value), QList<qint64>({7101, 7105}));
+        // The classmate signed today's English: no request of his waits on it (a student asks only
+        // for a seat not attended), so the demo student's stands alone.
+        QCOMPARE(studentReqIds(latest.value), QList<qint64>({7101}));
+        QCOMPARE(studentReqIds(earliest.value), QList<qint64>({7101}));
         // The oldest lesson first; the expired request is on 大学物理, 刘洋's to decide.
         QCOMPARE(studentReqIds(handled.value), QList<qint64>({7102, 7103}));
         // Two pages of pending requests: the two above and the twelve of the staff's seeds.
-        QCOMPARE(latest.value.toObject().value("total").toInt(), 2 + ReSignWorld::kStaffPendingCourse);
+        QCOMPARE(latest.value.toObject().value("total").toInt(), 1 + ReSignWorld::kStaffPendingCourse);
         QList<qint64> reversed = reqIds(earliest.value);
         std::reverse(reversed.begin(), reversed.end());
         QCOMPARE(reqIds(latest.value), reversed);

@@ -6,11 +6,14 @@
 //   if (user.ok) user.data.value("userWholeInfo") ...
 #include "support/TestSupport.h"
 
+#include "devserver/ActivityWorld.h"
 #include "devserver/CourseSignParts.h"
+#include "devserver/CourseSignWorld.h"
 #include "devserver/DemoAccounts.h"
 #include "devserver/DemoSchool.h"
 #include "devserver/DemoData.h"
 #include "devserver/DevServer.h"
+#include "devserver/DormCheckWorld.h"
 #include "foundation/net/ServiceCall.h"
 #include "foundation/store/AppConfig.h"
 #include "foundation/store/NSUserDefaultUtil.h"
@@ -21,6 +24,7 @@
 #include <QJsonObject>
 #include <QList>
 #include <QPair>
+#include <QStringList>
 #include <QTime>
 
 #include <algorithm>
@@ -77,6 +81,59 @@ inline QJsonArray listOn(DevServer& on, qint64 userId, const QString& path, cons
     const Got got = callOn(on, userId, kService + path, params);
     if (!got.ok) qWarning() << path << got.code << got.message;
     return got.data.value(QLatin1String(key)).toArray();
+}
+
+// The right answers to the questions a sign route served, as `find` (a world's question(id))
+// knows them, in the form the routes take them back.
+template <typename Find>
+QJsonArray rightAnswers(const QJsonObject& served, const Find& find)
+{
+    QJsonArray answers;
+    for (const QJsonValue& v : served.value("questionList").toArray()) {
+        const qint64 id = v.toObject().value("questionId").toInteger();
+        // The question held by name: a loop over a member of the returned optional would read it
+        // after the optional is gone.
+        const auto q = find(id);
+        QStringList right;
+        if (q) {
+            for (qint64 option : q->right) right << QString::number(option);
+        }
+        answers.append(QJsonObject{{"questionId", id}, {"answer", right.join(QLatin1Char(','))}});
+    }
+    return answers;
+}
+
+// The demo student signs a night check's entry, an activity's role or a lesson's plan by right
+// answers, as the sign screens do: questions, then answers. The refusal of the first route that
+// refuses, else the answers' reply.
+inline Got signCheckEntry(DevServer& demo, qint64 signDorId)
+{
+    const qint64 me = DemoAccounts::kStudent;
+    const Got served = callOn(demo, me, kDorm + "getRandomQuestion", {{"userId", me}, {"signDorId", signDorId}});
+    if (!served.ok) return served;
+    const auto dorm = demo.world<DormCheckWorld>();
+    return callOn(demo, me, kDorm + "answerQuestion",
+                  {{"userId", me}, {"signDorId", signDorId}, {"answerList", rightAnswers(served.data, [&](qint64 id) { return dorm->question(id); })}});
+}
+
+inline Got signActivityRole(DevServer& demo, qint64 actRoleId, qint64 signType)
+{
+    QJsonObject params{{"stdId", DemoAccounts::kStudentRecordId}, {"userId", DemoAccounts::kStudent}, {"actRoleId", actRoleId}, {"signType", signType}};
+    const Got served = callOn(demo, DemoAccounts::kStudent, kService + "activityService/getRandomQuestion", params);
+    if (!served.ok) return served;
+    params.insert("answerList", rightAnswers(served.data, [](qint64 id) { return ActivityWorld::question(id); }));
+    return callOn(demo, DemoAccounts::kStudent, kService + "activityService/answerQuestion", params);
+}
+
+inline Got signLessonPlan(DevServer& demo, qint64 planId, qint64 signType)
+{
+    const Got served = callOn(demo, DemoAccounts::kStudent, kService + "stdCourseSignService/getRandomQuestion",
+                              {{"stdPlanId", planId}, {"signType", signType}});
+    if (!served.ok) return served;
+    const auto world = demo.world<CourseSignWorld>();
+    return callOn(demo, DemoAccounts::kStudent, kService + "stdCourseSignService/answerQuestion",
+                  {{"stdPlanId", planId}, {"signType", signType},
+                   {"answerList", rightAnswers(served.data, [&](qint64 id) { return world->question(id); })}});
 }
 
 // Whether a leave request from `begin` to `end` holds the half day of the moment `at` (a lesson

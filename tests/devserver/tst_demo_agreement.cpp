@@ -12,6 +12,7 @@
 #include "devserver/EvaluationWorld.h"
 #include "devserver/LeaveWorld.h"
 #include "devserver/LessonRegister.h"
+#include "devserver/ReSignWorld.h"
 
 #include <QJsonArray>
 #include <QTest>
@@ -289,6 +290,47 @@ private slots:
         QVERIFY2(faults.isEmpty(), qPrintable(faults.mid(0, 10).join(QLatin1Char('\n'))));
     }
 
+    void seededReSignRequestsWaitWhereAStudentMayAsk_data()
+    {
+        QTest::addColumn<QDateTime>("start");
+        QTest::addColumn<QDateTime>("now");
+        const QDate day(2026, 12, 16);   // a Wednesday
+        for (const QTime& at : {QTime(2, 0), QTime(12, 0), QTime(23, 50)}) {
+            QTest::newRow(qPrintable(at.toString("HH:mm"))) << QDateTime(day, at) << QDateTime(day, at);
+        }
+    }
+    // Every course re-sign request the school starts with that still waits stands on a seat its
+    // student could have asked for when he asked: one that read neither attended (已签到, 迟到, 早退)
+    // nor 请假, as 补签申请 offers. (The staff's seeds once stood on lessons read 早退, 王雨桐's and
+    // 陈晨's 高等数学.)
+    void seededReSignRequestsWaitWhereAStudentMayAsk()
+    {
+        QFETCH(QDateTime, start);
+        QFETCH(QDateTime, now);
+        const auto demo = startedAt(start);
+        demo->clock().setNow(now);
+        const auto resign = demo->world<ReSignWorld>();
+        QVERIFY(resign);
+        const auto reg = LessonRegister::of(*demo);
+        QStringList faults;
+        int waiting = 0;
+        for (const ReSignWorld::CourseRequest& r : resign->courseRequests()) {
+            if (r.dealStatus != 1) continue;
+            ++waiting;
+            const auto seat = reg->readPlan(r.stdPlanId, r.crtTime);
+            if (!seat || seat->attended() || seat->state == 4) {
+                const auto lesson = reg->lesson(reg->lessonOfPlan(r.stdPlanId).value_or(0));
+                faults << QStringLiteral("request %1 of student %2 on %3 %4, read %5 when asked")
+                              .arg(r.reqId).arg(reg->seat(r.stdPlanId) ? reg->seat(r.stdPlanId)->stdId : 0)
+                              .arg(lesson ? DemoSchool::course(lesson->courseId)->name : QString(),
+                                   lesson ? lesson->beginAt().toString(kTimeFormat) : QString())
+                              .arg(seat ? seat->state : -1);
+            }
+        }
+        QVERIFY2(waiting >= 12, qPrintable(QString::number(waiting)));
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    }
+
     // A course re-sign agreed a day after the lesson signs the lesson on its own day: the sign
     // times shown under it are of the lesson, not of the moment of the agreement.
     void anAgreedReSignSignsTheLessonsDay()
@@ -408,10 +450,11 @@ private slots:
     // A request the student files in the app (as the leave form sends half days: 00:00:00 or
     // 12:30:00 for a begin, 12:30:00 or 23:59:59 for an end) and its approvers decide through the
     // server's own route: once agreed by the last of them, every lesson of the student in its half
-    // days (the table's, written out from the form's times) reads 请假 by that approver at once, in
-    // every route that reads the lesson: the student's 签到记录 and its sums, the sign-in lists, the
+    // days (the table's, written out from the form's times) reads 请假 by that approver at once,
+    // save one signed before the agreement (大学英语, its start signed at 09:52), which reads as it
+    // read then (a sign made before a leave stands), in every route that reads the lesson: the student's 签到记录 and its sums, the sign-in lists, the
     // teacher's 按课时查询 and 按班级查询, the counselor's and the leaders' class lists; the evaluation
-    // centre no longer offers the morning's lessons, and a save on one is refused. The lessons of
+    // centre still offers the morning's 大学英语, attended before the agreement. The lessons of
     // the span's days outside its half days, the end day's afternoon and evening read later that
     // day among them, read as they did; the approver counts the same half days. A refused request,
     // or one still waiting, leaves every lesson as it read.
@@ -552,7 +595,10 @@ private slots:
         };
         const auto compare = [&](const Seen& seen) {
             for (auto it = seen.cbegin(); it != seen.cend(); ++it) {
-                if (onLeaveNow(it.key())) {
+                if (onLeaveNow(it.key()) && before.contains(it.key()) && LessonRegister::attendedState(before.value(it.key()).first)) {
+                    // Signed before the agreement: what was signed stands.
+                    QVERIFY2(it.value() == before.value(it.key()), qPrintable(it.key() + QStringLiteral(" signed before the leave changed")));
+                } else if (onLeaveNow(it.key())) {
                     QVERIFY2(it.value() == qMakePair(qint64(4), lastApprover),
                              qPrintable(QStringLiteral("%1 reads %2 by %3").arg(it.key()).arg(it.value().first).arg(it.value().second)));
                 } else if (before.contains(it.key())) {
@@ -568,15 +614,17 @@ private slots:
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
         QCOMPARE(after.keys(), before.keys());
         compare(after);
-        if (onLeave) QVERIFY(std::any_of(after.keyBegin(), after.keyEnd(), onLeaveNow));
-        // The morning's 大学英语, signed at its start, is not offered for evaluation while on leave,
-        // and a save on it is refused.
-        QCOMPARE(offered().contains(QStringLiteral("大学英语")), !onLeave);
+        if (onLeave) {
+            QVERIFY(std::any_of(after.begin(), after.end(), [](const QPair<qint64, qint64>& v) { return v.first == 4; }));
+            QVERIFY(std::any_of(after.keyBegin(), after.keyEnd(), [&](const QString& k) { return onLeaveNow(k) && k.contains(QStringLiteral("大学英语")); }));
+        }
+        // The morning's 大学英语, signed at its start before the agreement, stays attended: offered
+        // for evaluation, and a save on it is taken.
+        QVERIFY(offered().contains(QStringLiteral("大学英语")));
         demo->clock().setNow(QDateTime(now.date(), QTime(12, 10)));
         const Got saved = callOn(*demo, me, kService + "evaluateCurService/saveEvaluate",
                                  {{"stdPlanId", DemoSchool::kEndSignPlan}, {"evaluateLevel", 4}, {"evaluateTagIds", "1"}});
-        QCOMPARE(saved.ok, !onLeave);
-        if (onLeave) QCOMPARE(saved.message, QStringLiteral("未出勤的课程不能评教"));
+        QVERIFY2(saved.ok, qPrintable(saved.message));
         // The end day's afternoon and evening, read once they have begun: 14:00, 16:00 and 19:00 (a
         // request that is no leave changed nothing already read).
         if (!onLeave) return;

@@ -36,57 +36,6 @@ QList<QPair<QDateTime, QDateTime>> lessonHours(const LessonRegister& reg, qint64
     }
     return out;
 }
-// The right answers to the questions a sign route served, as the routes take them back.
-template <typename Find>
-QJsonArray rightAnswers(const QJsonObject& served, const Find& find)
-{
-    QJsonArray answers;
-    for (const QJsonValue& v : served.value("questionList").toArray()) {
-        const qint64 id = v.toObject().value("questionId").toInteger();
-        // The question held by name: a loop over a member of the returned optional would read it
-        // after the optional is gone.
-        const auto q = find(id);
-        QStringList right;
-        if (q) {
-            for (qint64 option : q->right) right << QString::number(option);
-        }
-        answers.append(QJsonObject{{"questionId", id}, {"answer", right.join(QLatin1Char(','))}});
-    }
-    return answers;
-}
-
-// The demo student signs a night check's entry, an activity's role or a lesson's plan by right
-// answers, through the routes; the refusal of the first route that refuses.
-Got signCheckEntry(DevServer& demo, qint64 signDorId)
-{
-    const qint64 me = DemoAccounts::kStudent;
-    const Got served = callOn(demo, me, kDorm + "getRandomQuestion", {{"userId", me}, {"signDorId", signDorId}});
-    if (!served.ok) return served;
-    const auto dorm = demo.world<DormCheckWorld>();
-    return callOn(demo, me, kDorm + "answerQuestion",
-                  {{"userId", me}, {"signDorId", signDorId}, {"answerList", rightAnswers(served.data, [&](qint64 id) { return dorm->question(id); })}});
-}
-
-Got signActivityRole(DevServer& demo, qint64 actRoleId, qint64 signType)
-{
-    QJsonObject params{{"stdId", DemoAccounts::kStudentRecordId}, {"userId", DemoAccounts::kStudent}, {"actRoleId", actRoleId}, {"signType", signType}};
-    const Got served = callOn(demo, DemoAccounts::kStudent, kService + "activityService/getRandomQuestion", params);
-    if (!served.ok) return served;
-    params.insert("answerList", rightAnswers(served.data, [](qint64 id) { return ActivityWorld::question(id); }));
-    return callOn(demo, DemoAccounts::kStudent, kService + "activityService/answerQuestion", params);
-}
-
-Got signLessonPlan(DevServer& demo, qint64 planId, qint64 signType)
-{
-    const Got served = callOn(demo, DemoAccounts::kStudent, kService + "stdCourseSignService/getRandomQuestion",
-                              {{"stdPlanId", planId}, {"signType", signType}});
-    if (!served.ok) return served;
-    const auto world = demo.world<CourseSignWorld>();
-    return callOn(demo, DemoAccounts::kStudent, kService + "stdCourseSignService/answerQuestion",
-                  {{"stdPlanId", planId}, {"signType", signType},
-                   {"answerList", rightAnswers(served.data, [&](qint64 id) { return world->question(id); })}});
-}
-
 // The demo student's entry in a check.
 qint64 ownEntry(const DormCheckWorld& dorm, qint64 rpt)
 {
@@ -613,28 +562,40 @@ private slots:
     }
 
     // Nobody signs two places a minute apart: every sign (a lesson's, a check's, an activity's of
-    // any length) asks the one record of places. A sign of an activity over days holds the
-    // student at its place at the moment it is made (that day's session), so it is refused inside
-    // a check or lesson he signed, and a check or lesson over that moment is refused after it.
+    // any length) asks the one record of places, and every sign holds the student at its place at
+    // the moment it is made. A sign of an activity over days holds him there at that moment (that
+    // day's session), so it is refused inside a check or lesson he signed, and a check or lesson
+    // over that moment is refused after it; a lesson's sign in a window before its begin or after
+    // its end holds him at the lesson from then (大学英语 signed at 09:52, the seeded start sign:
+    // the activity at 09:53 is refused), and a lesson's sign asks about its own moment too.
     // The refusal names the place signed, and nothing is recorded. A leave agreed after the first
     // sign excuses the student from then on (the second sign is refused as under a leave), but he
     // was there when he signed: the sign still holds him at that place, a lesson's as a check's.
     void signsTwoPlacesAMinuteApart_data()
     {
-        QTest::addColumn<QString>("first");    // "check", "activity" or "lesson"
+        QTest::addColumn<QString>("first");    // "check", "activity", "lesson" or "seeded" (the demo's own sign)
         QTest::addColumn<QTime>("firstAt");
         QTest::addColumn<QString>("second");
         QTest::addColumn<QTime>("secondAt");
         QTest::addColumn<QString>("refusal");
         QTest::addColumn<bool>("leaveBetween");   // a leave over the whole day agreed between the two
         const QString check = QStringLiteral("您已在查寝（12-16 21:30-22:30）签到，同一时间只能在一处签到");
-        const QString lesson = QStringLiteral("您已在课程“数据结构”（12-16 19:00-20:40）签到，同一时间只能在一处签到");
+        const QString lesson = QStringLiteral("您已在课程“数据结构”（12-16 18:50-20:40）签到，同一时间只能在一处签到");
         QTest::newRow("check, then the activity over days") << "check" << QTime(21, 34) << "activity" << QTime(21, 35) << check << false;
         QTest::newRow("the activity over days, then the check") << "activity" << QTime(21, 34) << "check" << QTime(21, 35)
                                                                 << QStringLiteral("您已在活动“数学建模培训”（12-16 21:34）签到，同一时间只能在一处签到") << false;
         QTest::newRow("the activity over days, then 数据结构's end") << "activity" << QTime(19, 10) << "lesson" << QTime(20, 35)
                                                                      << QStringLiteral("您已在活动“数学建模培训”（12-16 19:10）签到，同一时间只能在一处签到") << false;
         QTest::newRow("数据结构's start, then the activity over days") << "lesson" << QTime(18, 50) << "activity" << QTime(19, 30) << lesson << false;
+        QTest::newRow("大学英语's start at 09:52, then the activity over days at 09:53")
+            << "seeded" << QTime(9, 52) << "activity" << QTime(9, 53)
+            << QStringLiteral("您已在课程“大学英语”（12-16 09:52-11:40）签到，同一时间只能在一处签到") << false;
+        QTest::newRow("数据结构's end at 20:50, then the activity over days in the same second")
+            << "lesson" << QTime(20, 50) << "activity" << QTime(20, 50)
+            << QStringLiteral("您已在课程“数据结构”（12-16 19:00-20:50）签到，同一时间只能在一处签到") << false;
+        QTest::newRow("the activity over days, then 数据结构's start in the same second")
+            << "activity" << QTime(18, 50) << "lesson" << QTime(18, 50)
+            << QStringLiteral("您已在活动“数学建模培训”（12-16 18:50）签到，同一时间只能在一处签到") << false;
         QTest::newRow("check, a leave agreed, then the activity") << "check" << QTime(21, 34) << "activity" << QTime(21, 40) << check << true;
         QTest::newRow("数据结构's start, a leave agreed, then the activity") << "lesson" << QTime(18, 50) << "activity" << QTime(19, 30) << lesson << true;
     }
@@ -647,7 +608,7 @@ private slots:
         QFETCH(QString, refusal);
         QFETCH(bool, leaveBetween);
         const QDate day(2026, 12, 16);
-        const auto demo = startedAt(QDateTime(day, QTime(12, 0)));
+        const auto demo = startedAt(QDateTime(day, QTime(9, 0)));
         const auto dorm = demo->world<DormCheckWorld>();
         const auto activities = demo->world<ActivityWorld>();
         const auto courses = demo->world<CourseSignWorld>();
@@ -655,12 +616,16 @@ private slots:
         const qint64 entry = ownEntry(*dorm, DormCheckWorld::kOpenCheck);
         QVERIFY(entry != 0);
         const qint64 role = ActivityWorld::kSignRole;   // 数学建模培训's 参与者: the student's
-        const qint64 plan = DemoSchool::kLaterPlan;                      // 数据结构, 19:00-20:40
+        // 大学英语 (10:00-11:40, its start signed at 09:52) in the morning, 数据结构 (19:00-20:40) in the evening.
+        const bool morning = first == "seeded" || firstAt < QTime(12, 0);
+        const qint64 plan = morning ? DemoSchool::kEndSignPlan : DemoSchool::kLaterPlan;
+        const QTime lessonBegin = morning ? QTime(10, 0) : QTime(19, 0);
         const auto sign = [&](const QString& what, const QTime& at) {
             demo->clock().setNow(QDateTime(day, at));
+            if (what == "seeded") return Got{true, 0, {}, {}};
             if (what == "check") return signCheckEntry(*demo, entry);
             if (what == "activity") return signActivityRole(*demo, role, 1);
-            return signLessonPlan(*demo, plan, at < QTime(19, 30) ? 1 : 2);
+            return signLessonPlan(*demo, plan, at < lessonBegin.addSecs(30 * 60) ? 1 : 2);
         };
         const auto recorded = [&] {
             const QList<ActivityWorld::Sign> all = activities->signs();

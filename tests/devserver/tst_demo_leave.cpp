@@ -27,21 +27,6 @@ const QDate kDay(2026, 12, 14);   // a Monday
 const qint64 kMe = DemoAccounts::kStudent;
 const qint64 kMine = DemoAccounts::kStudentRecordId;
 
-// Right answers to the questions served, as `right` knows them.
-template <typename World>
-QJsonArray rightAnswers(const QJsonObject& served, const World& right)
-{
-    QJsonArray answers;
-    for (const QJsonValue& v : served.value("questionList").toArray()) {
-        const qint64 id = v.toObject().value("questionId").toInteger();
-        QStringList options;
-        if (const auto q = right(id))
-            for (qint64 option : q->right) options << QString::number(option);
-        answers.append(QJsonObject{{"questionId", id}, {"answer", options.join(QLatin1Char(','))}});
-    }
-    return answers;
-}
-
 // The demo student's row of a lesson in the list of today's lessons.
 QJsonObject todayLesson(DevServer& demo, qint64 planId)
 {
@@ -100,12 +85,8 @@ private slots:
             QVERIFY2(set.ok, qPrintable(set.message));
         }
         const auto world = demo->world<CourseSignWorld>();
-        const Got served = callOn(*demo, kMe, kService + "stdCourseSignService/getRandomQuestion", {{"stdPlanId", plan}, {"signType", 1}});
-        QVERIFY2(served.ok, qPrintable(served.message));
         const int judged = world->answersJudged();
-        const Got answered = callOn(*demo, kMe, kService + "stdCourseSignService/answerQuestion",
-                                    {{"stdPlanId", plan}, {"signType", 1},
-                                     {"answerList", rightAnswers(served.data, [&](qint64 id) { return world->question(id); })}});
+        const Got answered = signLessonPlan(*demo, plan, 1);
         const QJsonObject row = todayLesson(*demo, plan);
         QVERIFY(!row.isEmpty());
         if (refused) {
@@ -120,6 +101,107 @@ private slots:
             QCOMPARE(answered.data.value("answerResult").toObject().value("isCorrect").toInt(), 1);
             QCOMPARE(row.value("firstSignTime").toString(), now.toString(kTimeFormat));
         }
+    }
+
+    // A sign made before a leave was agreed stands. On the demo day 大学英语 (10:00-11:40) has its
+    // start signed at 09:52; the counselor agrees the student's morning (上午). From then 大学英语
+    // reads what was signed, in every role's list and sum (the student's sign-in, the teacher's
+    // lesson, the counselor's and the leaders' rows of the student and of the class), with the
+    // sign times made before the agreement, while 高等数学 (08:00, never signed) reads 请假. Agreed
+    // during the lesson, the leave covers the end it leaves unsigned: the end sign is refused as
+    // under a leave, and the start sign alone reads as it read then, not 早退 once the window
+    // closed. A teacher's change of the seat after the agreement is the last word.
+    void aSignBeforeALeaveStands_data()
+    {
+        QTest::addColumn<QTime>("agreedAt");
+        QTest::addColumn<qint64>("teacherSets");   // set on 大学英语 at 12:25 (-1: nothing)
+        QTest::addColumn<qint64>("english");       // what 大学英语 reads at 12:30
+        QTest::addColumn<bool>("endShown");
+        QTest::newRow("both ends signed, agreed at 12:20") << QTime(12, 20) << qint64(-1) << qint64(1) << true;
+        QTest::newRow("the start signed, agreed at 10:30, the end refused") << QTime(10, 30) << qint64(-1) << qint64(1) << false;
+        QTest::newRow("agreed at 12:20, then the teacher's 迟到") << QTime(12, 20) << qint64(2) << qint64(2) << true;
+    }
+    void aSignBeforeALeaveStands()
+    {
+        QFETCH(QTime, agreedAt);
+        QFETCH(qint64, teacherSets);
+        QFETCH(qint64, english);
+        QFETCH(bool, endShown);
+        const qint64 maths = DemoSchool::kStartSignPlan, plan = DemoSchool::kEndSignPlan;
+        const QDateTime endSign(kDay, QTime(11, 35));
+        const auto demo = startedAt(QDateTime(kDay, QTime(10, 15)));
+        const auto agree = [&] {
+            demo->clock().hold(QDateTime(kDay, agreedAt));
+            const Got agreed = askLeave(*demo, "2026-12-14 00:00:00", "2026-12-14 12:30:00", 2);
+            QVERIFY2(agreed.ok, qPrintable(agreed.message));
+        };
+        if (agreedAt < endSign.time()) agree();
+        demo->clock().hold(endSign);
+        const Got signedEnd = signLessonPlan(*demo, plan, 2);
+        if (agreedAt < endSign.time()) {
+            QVERIFY(!signedEnd.ok);
+            QCOMPARE(signedEnd.message, QStringLiteral("您已请假，无需签到"));
+        } else {
+            QVERIFY2(signedEnd.ok, qPrintable(signedEnd.message));
+            agree();
+        }
+        const qint64 t = DemoAccounts::kTeacher;
+        if (teacherSets >= 0) {
+            demo->clock().hold(QDateTime(kDay, QTime(12, 25)));
+            const Got set = callOn(*demo, t, kService + "stdCourseSignService/updateSignStatusBatch",
+                                   {{"userId", t}, {"updList", QJsonArray{QJsonObject{{"stdPlanId", plan}, {"signStatus", teacherSets}}}}});
+            QVERIFY2(set.ok, qPrintable(set.message));
+        }
+        demo->clock().hold(QDateTime(kDay, QTime(12, 30)));
+
+        // Every row of the two lessons, by who reads it.
+        QList<QPair<QString, QJsonObject>> rows;
+        const auto take = [&](const QString& who, const QJsonArray& list) {
+            for (const QJsonValue& v : list) {
+                const qint64 id = v.toObject().value("stdPlanId").toInteger();
+                if (id == plan || id == maths) rows.append({who, v.toObject()});
+            }
+        };
+        take("the student", listOn(*demo, kMe, "rptCourseSignStdCurService/getStdSignDetail", {{"userId", kMe}, {"stdId", kMine}}, "stdSignDetailList"));
+        for (const qint64 reader : {DemoAccounts::kCounselor, DemoAccounts::kAcademyLeader, DemoAccounts::kSchoolLeader}) {
+            take(QStringLiteral("user %1").arg(reader), listOn(*demo, reader, "rptCourseSignSchCurService/getStdSignDetail",
+                                                                {{"userId", reader}, {"stdId", kMine}, {"signStatus", 9}}, "stdSignDetailList"));
+        }
+        const qint64 tch = DemoAccounts::kTeacherRecordId;
+        for (const QJsonValue& l : listOn(*demo, t, "rptCourseSignTchCurService/getTchCourseSum", {{"tchId", tch}}, "tchCourseSumList")) {
+            take("the teacher", listOn(*demo, t, "rptCourseSignTchCurService/getStdSignDetail",
+                                       {{"tchId", tch}, {"dayNumId", l.toObject().value("dayNumId")}, {"classId", DemoAccounts::kClassId}, {"signStatus", 9}},
+                                       "stdSignDetailList"));
+        }
+        QCOMPARE(rows.size(), 2 * 5);   // two lessons, five readers
+        QStringList faults;
+        for (const auto& [who, row] : rows) {
+            const bool mine = row.value("stdPlanId").toInteger() == plan;
+            const qint64 want = mine ? english : 4;
+            if (row.value("signStatus").toInteger() != want)
+                faults << QStringLiteral("%1 reads %2 %3").arg(who, row.value("courseName").toString()).arg(row.value("signStatus").toInteger());
+            const QString first = mine ? QStringLiteral("2026-12-14 09:52:00") : QString();
+            const QString last = mine && endShown ? endSign.toString(kTimeFormat) : QString();
+            if (row.value("firstSignTime").toString() != first || row.value("lastSignTime").toString() != last)
+                faults << QStringLiteral("%1 shows %2 signed at %3 and %4").arg(who, row.value("courseName").toString(),
+                                                                             row.value("firstSignTime").toString(), row.value("lastSignTime").toString());
+        }
+        // The sums count what the rows read: the student's row of the class, for the counselor and the leaders.
+        int sums = 0;
+        for (const qint64 reader : {DemoAccounts::kCounselor, DemoAccounts::kAcademyLeader, DemoAccounts::kSchoolLeader}) {
+            for (const QJsonValue& v : listOn(*demo, reader, "rptCourseSignSchCurService/getStdSum",
+                                              {{"userId", reader}, {"classId", DemoAccounts::kClassId}, {"signStatus", 9}}, "stdSumList")) {
+                const QJsonObject sum = v.toObject();
+                if (sum.value("stdId").toInteger() != kMine) continue;
+                ++sums;
+                const qint64 signedCnt = sum.value("signCnt").toInteger(), late = sum.value("lateCnt").toInteger();
+                const qint64 leave = sum.value("leaveCnt").toInteger(), unsigned_ = sum.value("unSignCnt").toInteger();
+                if (leave != 1 || unsigned_ != 0 || signedCnt != (english == 1 ? 1 : 0) || late != (english == 2 ? 1 : 0))
+                    faults << QStringLiteral("user %1 sums %2 signed, %3 late, %4 on leave, %5 not signed").arg(reader).arg(signedCnt).arg(late).arg(leave).arg(unsigned_);
+            }
+        }
+        QCOMPARE(sums, 3);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     }
 
     // An activity's sign under a leave the counselor agreed is refused as a lesson's is: at 12:45
@@ -164,8 +246,7 @@ private slots:
             return;
         }
         QVERIFY2(served.ok, qPrintable(served.message));
-        params.insert("answerList", rightAnswers(served.data, [](qint64 id) { return ActivityWorld::question(id); }));
-        const Got answered = callOn(*demo, kMe, kService + "activityService/answerQuestion", params);
+        const Got answered = signActivityRole(*demo, role, 1);
         QVERIFY2(answered.ok, qPrintable(answered.message));
         QCOMPARE(signsOfRole(), before + 1);
     }
@@ -244,11 +325,7 @@ private slots:
         const Got photo = callOn(*demo, kMe, kDormUpload, {{"userId", kMe}, {"signDorId", DormCheckWorld::kOpenEntry}},
                                  {TestSupport::pictureBytes("JPG", QSize(16, 16))});
         QCOMPARE(photo.ok, !away);
-        const Got questions = callOn(*demo, kMe, kDorm + "getRandomQuestion", {{"userId", kMe}, {"signDorId", DormCheckWorld::kOpenEntry}});
-        QVERIFY2(questions.ok, qPrintable(questions.message));
-        const Got answered = callOn(*demo, kMe, kDorm + "answerQuestion",
-                                    {{"userId", kMe}, {"signDorId", DormCheckWorld::kOpenEntry},
-                                     {"answerList", rightAnswers(questions.data, [&](qint64 id) { return world->question(id); })}});
+        const Got answered = signCheckEntry(*demo, DormCheckWorld::kOpenEntry);
         const QJsonObject after = rowOf(callOn(*demo, kMe, kDorm + "getStdSignDormitoryList", {{"userId", kMe}}).data.value("stdSignDorList").toArray(),
                                         DormCheckWorld::kOpenEntry);
         if (away) {

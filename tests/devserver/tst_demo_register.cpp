@@ -338,6 +338,41 @@ private slots:
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     }
 
+    // Each grade's figures move with the day as every other grade's do: over the school days of
+    // four weeks before the demo day, the academy leader's 历史查询 of one day reads, for each grade,
+    // figures that two days share only now and then (2026级, whose few students each major holds
+    // took the five ways of signing evenly whatever the day drew, read 24 = 10+0+4+5+5 on 12-08
+    // and on 12-15, and on most days alike).
+    void everyGradesFiguresMoveWithTheDay()
+    {
+        const qint64 leader = DemoAccounts::kAcademyLeader;
+        const auto demo = schoolAt(QDateTime(kDemoDay, QTime(23, 50)));
+        QHash<qint64, QStringList> figures;   // grade -> each day's figures
+        for (QDate day = kDemoDay.addDays(-28); day < kDemoDay; day = day.addDays(1)) {
+            if (DemoSchool::weekend(day) || DemoSchool::schoolClosed(day)) continue;
+            const QString date = day.toString(QStringLiteral("yyyy-MM-dd"));
+            for (const QJsonValue& v : rowsOf(*demo, leader, "rptCourseSignSchHisService/getGradeSum",
+                                              {{"userId", leader}, {"termId", kTerm}, {"academyId", DemoAccounts::kAcademyId},
+                                               {"signStatus", 9}, {"beginDate", date}, {"endDate", date}},
+                                              "gradeSumList")) {
+                const QJsonObject o = v.toObject();
+                QStringList parts;
+                for (const char* key : {"shouldSignCnt", "signCnt", "leaveCnt", "lateCnt", "earlyCnt", "unSignCnt"})
+                    parts << QString::number(o.value(key).toInteger());
+                figures[o.value("grade").toInteger()] << parts.join(QLatin1Char('+'));
+            }
+        }
+        QCOMPARE(figures.size(), 4);
+        QStringList faults;
+        for (auto it = figures.cbegin(); it != figures.cend(); ++it) {
+            const qsizetype days = it.value().size();
+            const qsizetype distinct = QSet<QString>(it.value().cbegin(), it.value().cend()).size();
+            if (distinct * 4 < days * 3)
+                faults << QStringLiteral("%1级 reads %2 figures over %3 days: %4").arg(it.key()).arg(distinct).arg(days).arg(it.value().join(QLatin1Char(',')));
+        }
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    }
+
     // A lesson that has not begun is in no list a total opens: the teacher's lessons of a course,
     // her evaluation history, the leader's history of today.
     void notBegunInNoTotal()

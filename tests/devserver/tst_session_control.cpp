@@ -214,6 +214,47 @@ private slots:
         QVERIFY(postTo(path, body, server.operatorKey().toLatin1()).first != 403);
     }
 
+    // --send-notice names its receiver as --end-session names a user: a log-in name or a user
+    // id, a plain notice or a demo one alike (Z0001, the enrollment staff, was once read as user
+    // 0). A name of nobody is refused with the reason and delivers nothing: never "已发送" for
+    // nobody.
+    void sendNoticeNamesItsReceiver_data()
+    {
+        QTest::addColumn<QString>("to");
+        QTest::addColumn<bool>("demo");
+        QTest::addColumn<qint64>("receiver");   // 0: nobody, refused
+        for (const bool demo : {false, true}) {
+            const char* kind = demo ? "demo" : "plain";
+            QTest::addRow("%s, a log-in name", kind) << "T0001" << demo << DemoAccounts::kTeacher;
+            QTest::addRow("%s, a user id", kind) << "20001" << demo << DemoAccounts::kTeacher;
+            QTest::addRow("%s, a log-in name of nobody", kind) << "X9999" << demo << qint64(0);
+            QTest::addRow("%s, a user id of nobody", kind) << "99999" << demo << qint64(0);
+        }
+        QTest::newRow("plain, the enrollment staff's log-in name") << "Z0001" << false << DemoAccounts::kEnrollmentStaff;
+    }
+    void sendNoticeNamesItsReceiver()
+    {
+        QFETCH(QString, to);
+        QFETCH(bool, demo);
+        QFETCH(qint64, receiver);
+        const QString key = keyFile(QStringLiteral("right"), server.operatorKey().toLatin1());
+        QStringList arguments{"--port", QString::number(server.port()), "--key-file", key, "--send-notice", "--to", to};
+        if (demo) arguments << "--demo" << "QV:SchoolNoticeMsg";
+        else arguments << "--object" << "QV:SchoolNoticeTestMsg" << "--body" << R"({"title":"停电通知"})";
+        QSignalSpy routed(&relay, &ChatRelay::messageRouted);
+        QString out;
+        const int code = runOption(arguments, &out);
+        if (receiver == 0) {
+            QCOMPARE(code, 1);
+            QVERIFY2(out.contains(QStringLiteral("no user %1").arg(to)) && !out.contains(QStringLiteral("已发送")), qPrintable(out));
+            QCOMPARE(routed.size(), 0);
+            return;
+        }
+        QVERIFY2(code == 0 && out.contains(QStringLiteral("已发送")), qPrintable(out));
+        QCOMPARE(routed.size(), 1);
+        QCOMPARE(routed.first().first().toLongLong(), receiver);
+    }
+
     // The program's option talks to the server on --port, with the key of --key-file.
     void theProgramsOption()
     {
