@@ -21,6 +21,7 @@
 #include <QJsonObject>
 #include <QList>
 #include <QPair>
+#include <QStringList>
 #include <QTime>
 
 #include <algorithm>
@@ -77,6 +78,26 @@ inline QJsonArray listOn(DevServer& on, qint64 userId, const QString& path, cons
     const Got got = callOn(on, userId, kService + path, params);
     if (!got.ok) qWarning() << path << got.code << got.message;
     return got.data.value(QLatin1String(key)).toArray();
+}
+
+// The right answers to the questions a sign route served, as the routes take them back: `find`
+// gives the question of an id (a world's question(), or ActivityWorld::question).
+template <typename Find>
+QJsonArray rightAnswers(const QJsonObject& served, const Find& find)
+{
+    QJsonArray answers;
+    for (const QJsonValue& v : served.value("questionList").toArray()) {
+        const qint64 id = v.toObject().value("questionId").toInteger();
+        // The question held by name: a loop over a member of the returned optional would read it
+        // after the optional is gone.
+        const auto q = find(id);
+        QStringList right;
+        if (q) {
+            for (qint64 option : q->right) right << QString::number(option);
+        }
+        answers.append(QJsonObject{{"questionId", id}, {"answer", right.join(QLatin1Char(','))}});
+    }
+    return answers;
 }
 
 // Whether a leave request from `begin` to `end` holds the half day of the moment `at` (a lesson

@@ -3,6 +3,7 @@
 
 #include "devserver/DemoAccounts.h"
 #include "devserver/DemoSchool.h"
+#include "devserver/DormCheckWorld.h"
 
 #include <QJsonArray>
 
@@ -665,7 +666,10 @@ QStringList checkLeaveIsTheAgreedRequests(const Walk& w, int& checked)
     for (const DormEntry& e : w.dormEntries) {
         if (w.entriesSetByStaff.contains(e.signDorId)) continue;
         ++checked;
-        const bool covered = agreedCovering(w, e.stdId, e.begin, w.now);
+        // A sign made stands: only a leave agreed before it covers the entry (DormCheckWorld::halfDaysOf).
+        const QDateTime by = e.signTime.isValid() ? e.signTime.addSecs(-1) : w.now;
+        const QList<QDateTime> halves = DormCheckWorld::halfDaysOf(e.begin, e.end);
+        const bool covered = std::any_of(halves.cbegin(), halves.cend(), [&](const QDateTime& h) { return agreedCovering(w, e.stdId, h, by); });
         if (covered && e.signStatus != 2) faults << e.what + QStringLiteral(" reads %1 under an agreed request").arg(e.signStatus);
         if (!covered && e.signStatus == 2) faults << e.what + QStringLiteral(" reads 请假 without an agreed request covering it");
     }

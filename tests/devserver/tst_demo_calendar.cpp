@@ -36,25 +36,6 @@ QList<QPair<QDateTime, QDateTime>> lessonHours(const LessonRegister& reg, qint64
     }
     return out;
 }
-// The right answers to the questions a sign route served, as the routes take them back.
-template <typename Find>
-QJsonArray rightAnswers(const QJsonObject& served, const Find& find)
-{
-    QJsonArray answers;
-    for (const QJsonValue& v : served.value("questionList").toArray()) {
-        const qint64 id = v.toObject().value("questionId").toInteger();
-        // The question held by name: a loop over a member of the returned optional would read it
-        // after the optional is gone.
-        const auto q = find(id);
-        QStringList right;
-        if (q) {
-            for (qint64 option : q->right) right << QString::number(option);
-        }
-        answers.append(QJsonObject{{"questionId", id}, {"answer", right.join(QLatin1Char(','))}});
-    }
-    return answers;
-}
-
 // The demo student signs a night check's entry, an activity's role or a lesson's plan by right
 // answers, through the routes; the refusal of the first route that refuses.
 Got signCheckEntry(DevServer& demo, qint64 signDorId)
@@ -429,7 +410,7 @@ private slots:
             QCOMPARE(refused.message, QStringLiteral("您已在活动“%1”（%2）签到，同一时间只能在一处签到").arg(a.name, window(a.begin, a.end)));
             const Got answered = callOn(*demo, me, kDorm + "answerQuestion", {{"userId", me}, {"signDorId", entry}, {"answerList", QJsonArray{}}});
             QCOMPARE(answered.message, refused.message);
-            QCOMPARE(dorm->entry(entry).recordedStatus, 0);
+            QCOMPARE(dorm->entry(entry).signs.size(), 0);
         } else {
             demo->clock().setNow(check.begin.addSecs(300));
             const Got signedIn = signCheck();
@@ -606,7 +587,7 @@ private slots:
         QCOMPARE(after.begin, accepted ? begin : before.begin);
         QCOMPARE(after.end, accepted ? end : before.end);
         if (!accepted) QCOMPARE(moved.message, QStringLiteral("已有学生签到，查寝时间须包含其签到时间"));
-        QCOMPARE(dorm->entry(entry).recordedStatus, qint64(1));
+        QCOMPARE(dorm->entry(entry).signs.size(), 1);
         // Wherever the check stands, the student signed it at 21:34: no other sign then.
         const Got elsewhere = signActivityRole(*demo, ActivityWorld::kSignRole, 1);
         QVERIFY2(!elsewhere.ok, "the activity was signed at the check's sign moment");
@@ -664,7 +645,7 @@ private slots:
         };
         const auto recorded = [&] {
             const QList<ActivityWorld::Sign> all = activities->signs();
-            return std::make_tuple(dorm->entry(entry).recordedStatus,
+            return std::make_tuple(dorm->entry(entry).signs.size(),
                                    std::count_if(all.cbegin(), all.cend(), [&](const ActivityWorld::Sign& s) { return s.actRoleId == role; }),
                                    courses->plan(plan, CourseSignWorld::View::Recorded).value("firstSignTime").toString()
                                        + courses->plan(plan, CourseSignWorld::View::Recorded).value("lastSignTime").toString());

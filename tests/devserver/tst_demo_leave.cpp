@@ -27,21 +27,6 @@ const QDate kDay(2026, 12, 14);   // a Monday
 const qint64 kMe = DemoAccounts::kStudent;
 const qint64 kMine = DemoAccounts::kStudentRecordId;
 
-// Right answers to the questions served, as `right` knows them.
-template <typename World>
-QJsonArray rightAnswers(const QJsonObject& served, const World& right)
-{
-    QJsonArray answers;
-    for (const QJsonValue& v : served.value("questionList").toArray()) {
-        const qint64 id = v.toObject().value("questionId").toInteger();
-        QStringList options;
-        if (const auto q = right(id))
-            for (qint64 option : q->right) options << QString::number(option);
-        answers.append(QJsonObject{{"questionId", id}, {"answer", options.join(QLatin1Char(','))}});
-    }
-    return answers;
-}
-
 // The demo student's row of a lesson in the list of today's lessons.
 QJsonObject todayLesson(DevServer& demo, qint64 planId)
 {
@@ -244,8 +229,10 @@ private slots:
         const Got photo = callOn(*demo, kMe, kDormUpload, {{"userId", kMe}, {"signDorId", DormCheckWorld::kOpenEntry}},
                                  {TestSupport::pictureBytes("JPG", QSize(16, 16))});
         QCOMPARE(photo.ok, !away);
+        // On leave the questions are refused, so that the student reads why before the first one.
         const Got questions = callOn(*demo, kMe, kDorm + "getRandomQuestion", {{"userId", kMe}, {"signDorId", DormCheckWorld::kOpenEntry}});
-        QVERIFY2(questions.ok, qPrintable(questions.message));
+        QVERIFY2(questions.ok == !away, qPrintable(questions.message));
+        if (away) QCOMPARE(questions.message, QStringLiteral("您已请假，无需签到"));
         const Got answered = callOn(*demo, kMe, kDorm + "answerQuestion",
                                     {{"userId", kMe}, {"signDorId", DormCheckWorld::kOpenEntry},
                                      {"answerList", rightAnswers(questions.data, [&](qint64 id) { return world->question(id); })}});
