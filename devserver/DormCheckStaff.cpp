@@ -63,16 +63,22 @@ void DormCheckWorld::loadClasses(const QString& fixtureDir)
     m_fixtureDir = fixtureDir;
 }
 
-QList<DormCheckWorld::Entry> DormCheckWorld::newEntries(qint64 rpt, const QList<qint64>& classIds, bool mixed)
+QList<DormCheckWorld::Seeded> DormCheckWorld::newEntries(qint64 rpt, const QList<qint64>& classIds, bool mixed)
 {
     // The school's roster of each class; the demo class's students all start unsigned. Mixed:
     // signed or not (a student on leave has a leave behind it, which the caller knows).
-    QList<Entry> list;
+    QList<Seeded> list;
     for (qint64 classId : classIds) {
         int k = 0;
         for (const DemoSchool::Student& st : DemoSchool::roster(classId, m_fixtureDir)) {
-            const qint64 status = mixed && classId != kClassId ? (rpt + classId + k) % 2 : 0;
-            list.append({m_nextEntry++, rpt, st.userId, st.stdId, st.name, classId, status, {}, 0, {}});
+            Record r;
+            r.signDorId = m_nextEntry++;
+            r.rptSignDorId = rpt;
+            r.userId = st.userId;
+            r.stdId = st.stdId;
+            r.stdName = st.name;
+            r.classId = classId;
+            list.append({r, mixed && classId != kClassId ? (rpt + classId + k) % 2 : 0, {}});
             ++k;
         }
     }
@@ -118,12 +124,12 @@ void DormCheckWorld::seedStaffChecks()
         c.addressId = kOtherAddress;
         // The checks of today and before hold signs (each showing from its time on); a student away
         // on an agreed leave that night signed nothing (the entry reads 请假 from the leave).
-        QList<Entry> entries = newEntries(c.rptSignDorId, c.classIds, sd.dayOffset <= 0);
-        for (Entry& e : entries) {
-            if (leaveOver(e.stdId, c)) e.signStatus = 0;
-            if (e.signStatus == 1) e.signTime = c.begin.addSecs(600);
+        QList<Seeded> entries = newEntries(c.rptSignDorId, c.classIds, sd.dayOffset <= 0);
+        for (Seeded& e : entries) {
+            if (leaveOver(e.record.stdId, c)) e.status = 0;
+            if (e.status == 1) e.signedAt = c.begin.addSecs(600);
         }
-        if (c.rptSignDorId == kStaffOpenCheck) entries[0].signStatus = 5;   // a state the client does not know
+        if (c.rptSignDorId == kStaffOpenCheck) entries[0].status = 5;   // a state the client does not know
         addCheck(c, entries);
     }
 }
@@ -184,19 +190,13 @@ QList<qint64> DormCheckWorld::checkIds() const
 QList<DormCheckWorld::Entry> DormCheckWorld::entriesOf(qint64 rptSignDorId) const
 {
     QMutexLocker lock(&m_mutex);
-    QList<Entry> list;
-    for (const Entry& e : m_entries) {
-        if (e.rptSignDorId == rptSignDorId) list << e;
-    }
-    std::sort(list.begin(), list.end(), [](const Entry& a, const Entry& b) { return a.signDorId < b.signDorId; });
-    return list;
+    return readCheck(rptSignDorId);
 }
 
 QJsonObject DormCheckWorld::staffRow(const Check& c) const
 {
     qint64 due = 0, done = 0, leave = 0, open = 0;
-    for (const Entry& e : m_entries) {
-        if (e.rptSignDorId != c.rptSignDorId) continue;
+    for (const Entry& e : readCheck(c.rptSignDorId)) {
         ++due;
         if (e.signStatus == 1) ++done;
         else if (e.signStatus == 2) ++leave;
@@ -366,29 +366,60 @@ void DormCheckWorld::staffRoutes(DevServer& server, const std::shared_ptr<DormCh
         if (!away.isEmpty()) return DevReply::failure(kDormBadRequest, away);
         lock.relock();
         if (auto no = ownOpenCheck(r, c)) return *no;
-        // A student's sign was made inside the hours the check had then; hours that leave it
-        // outside would record a sign at a time the check did not run (and free the student's
-        // place at that moment for another sign).
-        for (const Entry& e : std::as_const(w->m_entries)) {
+        // A sign shown was made inside the hours the check had then; hours that leave it outside
+        // would show a sign at a time the check did not run. Only a sign made by the clock counts,
+        // and only as the entry reads it: a classmate's answer still to come is no sign yet (it
+        // moves with the check), and a sign a member of staff's change has taken back is none that
+        // a screen shows (it stays where the student was, below).
+        const auto outside = [&changed](const QDateTime& at) { return at < changed.begin || at > changed.end; };
+        for (const Record& e : std::as_const(w->m_entries)) {
             if (e.rptSignDorId != c->rptSignDorId || !changed.classIds.contains(e.classId)) continue;
-            if (e.recordedStatus == 1 && !e.setByPerson && e.recordedAt.isValid()
-                && (e.recordedAt < changed.begin || e.recordedAt > changed.end))
+            const Entry shown = w->read(e);
+            if (shown.signTime.isValid() && outside(shown.signTime))
                 return DevReply::failure(kDormBadRequest, QStringLiteral("已有学生签到，查寝时间须包含其签到时间"));
         }
         const QString clash = w->clashOf(changed);
         if (!clash.isEmpty()) return DevReply::failure(kDormClash, clash);
-        // Entries of classes that stay are kept; new classes get theirs, removed ones lose them.
-        QList<qint64> added;
+        // Entries of classes that stay are kept; new classes get theirs, removed ones lose them
+        // (their signs made stay where their students were).
+        QList<qint64> added, removed;
         for (qint64 id : changed.classIds) {
             if (!c->classIds.contains(id)) added << id;
         }
-        for (auto it = w->m_entries.begin(); it != w->m_entries.end();) {
-            if (it->rptSignDorId == c->rptSignDorId && !changed.classIds.contains(it->classId)) it = w->m_entries.erase(it);
-            else ++it;
+        for (qint64 id : std::as_const(c->classIds)) {
+            if (!changed.classIds.contains(id)) removed << id;
         }
-        const QList<Entry> fresh = w->newEntries(c->rptSignDorId, added, false);
+        if (!removed.isEmpty()) w->removeRecords(c->rptSignDorId, removed);
+        const qint64 shift = c->begin.secsTo(changed.begin);
+        for (Record& e : w->m_entries) {
+            if (e.rptSignDorId != c->rptSignDorId) continue;
+            QList<QDateTime> made;
+            w->read(e, &made);
+            for (auto s = e.signs.begin(); s != e.signs.end();) {
+                if (made.contains(s->at)) {
+                    // A sign made (and taken back by a change) that the new hours leave out stays
+                    // where the student was, off the check.
+                    if (outside(s->at)) {
+                        w->m_keptSigns << qMakePair(e.stdId, s->at);
+                        s = e.signs.erase(s);
+                    } else {
+                        ++s;
+                    }
+                    continue;
+                }
+                if (!s->planned || s->at <= w->m_now) {
+                    ++s;
+                    continue;
+                }
+                // An answer still to come moves with the check, or lapses when it no longer fits.
+                s->at = s->at.addSecs(shift);
+                if (s->at <= w->m_now || s->at > changed.end) s = e.signs.erase(s);
+                else ++s;
+            }
+        }
+        const QList<Seeded> fresh = w->newEntries(c->rptSignDorId, added, false);
         *c = changed;
-        for (const Entry& e : fresh) w->m_entries.insert(e.signDorId, e);
+        w->addCheck(changed, fresh);
         return DevReply::success();
     });
 
@@ -423,9 +454,7 @@ void DormCheckWorld::staffRoutes(DevServer& server, const std::shared_ptr<DormCh
             const qint64 a = w->m_classes.value(classId).academyId;
             if (!academies.contains(a)) academies << a;
         }
-        for (const Entry& e : std::as_const(w->m_entries)) {
-            if (e.rptSignDorId == it->rptSignDorId) tally(sums[w->m_classes.value(e.classId).academyId], e);
-        }
+        for (const Entry& e : w->readCheck(it->rptSignDorId)) tally(sums[w->m_classes.value(e.classId).academyId], e);
         QJsonArray list;
         for (qint64 a : academies) {
             QString name;
@@ -446,9 +475,7 @@ void DormCheckWorld::staffRoutes(DevServer& server, const std::shared_ptr<DormCh
         const auto it = w->m_checks.constFind(dormInt(r.params, "rptSignDorId"));
         if (it == w->m_checks.constEnd()) return DevReply::failure(kDormNoSuchCheck, QStringLiteral("查寝活动不存在"));
         QHash<qint64, Sum> sums;
-        for (const Entry& e : std::as_const(w->m_entries)) {
-            if (e.rptSignDorId == it->rptSignDorId) tally(sums[e.classId], e);
-        }
+        for (const Entry& e : w->readCheck(it->rptSignDorId)) tally(sums[e.classId], e);
         QJsonArray list;
         for (qint64 classId : it->classIds) {
             const OrgClass oc = w->m_classes.value(classId);
@@ -469,10 +496,9 @@ void DormCheckWorld::staffRoutes(DevServer& server, const std::shared_ptr<DormCh
         QMutexLocker lock(&w->m_mutex);
         if (!w->m_checks.contains(rpt)) return DevReply::failure(kDormNoSuchCheck, QStringLiteral("查寝活动不存在"));
         QList<Entry> list;
-        for (const Entry& e : std::as_const(w->m_entries)) {
-            if (e.rptSignDorId == rpt && e.classId == classId && (status == -1 || e.signStatus == status)) list << e;
+        for (const Entry& e : w->readCheck(rpt)) {
+            if (e.classId == classId && (status == -1 || e.signStatus == status)) list << e;
         }
-        std::sort(list.begin(), list.end(), [](const Entry& a, const Entry& b) { return a.signDorId < b.signDorId; });
         QJsonArray out;
         for (const Entry& e : list) {
             const std::optional<DemoSchool::Student> who = DemoSchool::studentOfRecord(e.stdId, w->m_fixtureDir);
@@ -484,6 +510,7 @@ void DormCheckWorld::staffRoutes(DevServer& server, const std::shared_ptr<DormCh
                           {"signDorId", e.signDorId},
                           {"signStatus", e.signStatus},
                           {"signStatusName", dormSignStatusName(e.signStatus)}};
+            // A state a person set is a decision, not a sign: it carries no time of its own.
             if (e.signTime.isValid()) o["signDorTime"] = dormTime(e.signTime);
             out.append(o);
         }
@@ -501,18 +528,32 @@ void DormCheckWorld::staffRoutes(DevServer& server, const std::shared_ptr<DormCh
         if (!w->maySetState(r.userId, *it)) {
             return DevReply::failure(kDormRefused, QStringLiteral("只有查寝发起人或该班辅导员可以修改签到状态"));
         }
-        w->setState(*it, status);
+        w->mark(*it, status, r.userId);
         return DevReply::success();
     });
 }
 
+void DormCheckWorld::removeRecords(qint64 rptSignDorId, const QList<qint64>& classIds)
+{
+    for (auto it = m_entries.begin(); it != m_entries.end();) {
+        if (it->rptSignDorId != rptSignDorId || (!classIds.isEmpty() && !classIds.contains(it->classId))) {
+            ++it;
+            continue;
+        }
+        // The signs made by the clock were where the student was at their moments: taking the
+        // check back does not free the student's place then for another sign.
+        QList<QDateTime> made;
+        read(*it, &made);
+        for (const QDateTime& at : std::as_const(made)) m_keptSigns << qMakePair(it->stdId, at);
+        it = m_entries.erase(it);
+    }
+}
+
 void DormCheckWorld::removeCheck(qint64 rptSignDorId)
 {
+    // The records are read against the check's hours before it goes.
+    removeRecords(rptSignDorId);
     m_checks.remove(rptSignDorId);
-    for (auto it = m_entries.begin(); it != m_entries.end();) {
-        if (it->rptSignDorId == rptSignDorId) it = m_entries.erase(it);
-        else ++it;
-    }
 }
 
 bool DormCheckWorld::cancel(qint64 rptSignDorId)

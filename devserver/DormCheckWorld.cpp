@@ -23,7 +23,6 @@ DormCheckWorld::DormCheckWorld(const QDateTime& now, std::shared_ptr<LessonRegis
     seed();
     loadClasses(QString());
     seedStaffChecks();
-    refreshAll();
 }
 
 DormCheckWorld::~DormCheckWorld() = default;
@@ -47,60 +46,116 @@ std::shared_ptr<DormCheckWorld> DormCheckWorld::install(DevServer& server)
     return world;
 }
 
-void DormCheckWorld::addCheck(const Check& check, const QList<Entry>& entries)
+void DormCheckWorld::addCheck(const Check& check, const QList<Seeded>& entries)
 {
     m_checks.insert(check.rptSignDorId, check);
-    for (Entry e : entries) {
-        // Seeded: a sign shows from its time on, any other state from the start.
-        e.recordedStatus = e.signStatus;
-        e.recordedAt = e.signStatus == 1 ? e.signTime : QDateTime();
-        refresh(e);
-        m_entries.insert(e.signDorId, e);
+    for (const Seeded& sd : entries) {
+        Record r = sd.record;
+        r.rptSignDorId = check.rptSignDorId;
+        // Seeded: a sign is planned at its moment (made then unless the entry is on leave by then),
+        // any other state is a person's from the start.
+        if (sd.status == 1 && sd.signedAt.isValid()) r.signs << Record::Sign{sd.signedAt, true};
+        else if (sd.status != 0) r.markStatus = sd.status;
+        m_entries.insert(r.signDorId, r);
     }
 }
 
-void DormCheckWorld::setState(Entry& e, qint64 status, bool byPerson)
+QList<QDateTime> DormCheckWorld::halfDaysOf(const QDateTime& begin, const QDateTime& end)
 {
-    const bool signedBefore = e.signStatus == 1 && e.signTime.isValid();
-    e.recordedStatus = status;
-    e.recordedAt = status == 1 && signedBefore ? e.signTime : m_now;
-    e.setByPerson = byPerson;
-    refresh(e);
+    // Every half day from the begin's to that of the window's last moment (a window that ends at
+    // 12:00 or at midnight does not lie on the half day that starts then).
+    const auto halfOf = [](const QDateTime& t) {
+        return QDateTime(t.date(), t.time() < QTime(12, 0) ? QTime(0, 0) : QTime(12, 0));
+    };
+    const QDateTime last = halfOf(end > begin ? end.addMSecs(-1) : begin);
+    QList<QDateTime> halves;
+    for (QDateTime h = halfOf(begin); h <= last; h = h.time() == QTime(0, 0) ? QDateTime(h.date(), QTime(12, 0))
+                                                                              : QDateTime(h.date().addDays(1), QTime(0, 0))) {
+        halves << h;
+    }
+    return halves;
 }
 
 std::optional<LessonRegister::Leave> DormCheckWorld::leaveOver(qint64 stdId, const Check& check) const
 {
-    return m_register->leaveOver(stdId, check.begin, check.end);
+    // A leave holds whole half days: one that holds a half day the check lies on excuses it.
+    const QList<QDateTime> halves = halfDaysOf(check.begin, check.end);
+    if (halves.isEmpty()) return std::nullopt;
+    return m_register->leaveOver(stdId, halves.first(), halves.last().addSecs(12 * 3600));
 }
 
-void DormCheckWorld::refresh(Entry& e) const
+DormCheckWorld::Entry DormCheckWorld::readAt(const Record& r, const QDateTime& now, QList<QDateTime>* made) const
 {
-    // The same reading as a lesson's seat (LessonRegister::read): the later of a leave and a
-    // person's change stands; the student's own sign never stands over a leave.
-    const std::optional<LessonRegister::Leave> leave = leaveOver(e.stdId, m_checks.value(e.rptSignDorId));
-    const bool shown = DemoSchool::happened(e.recordedAt, m_now);
-    const bool person = e.setByPerson && shown;
-    if (leave && DemoSchool::happened(leave->at, m_now) && (!person || (e.recordedAt.isValid() && e.recordedAt < leave->at))) {
-        e.signStatus = 2;
-        e.signTime = {};
-        return;
-    }
-    e.signStatus = shown ? e.recordedStatus : 0;
-    e.signTime = shown && e.recordedStatus == 1 ? e.recordedAt : QDateTime();
-}
-
-void DormCheckWorld::refreshAll()
-{
-    m_nextDue = {};
-    m_leaveEdition = m_register->leaveEdition();
-    const auto due = [this](const QDateTime& t) {
-        if (t.isValid() && t > m_now && (!m_nextDue.isValid() || t < m_nextDue)) m_nextDue = t;
+    Entry e;
+    static_cast<Record&>(e) = r;
+    // The records in their order, as far as the clock has come: a change of no moment first,
+    // then by their moments, two in one second in the order they came; a leave agreed in the
+    // second of a sign came after it (the sign was taken, so no leave stood yet).
+    enum Kind { Sign, Leave, Mark };
+    struct Event {
+        QDateTime at;
+        Kind kind;
+        bool planned = false;
+        qint64 seq = 0;
     };
-    for (Entry& e : m_entries) {
-        refresh(e);
-        due(e.recordedAt);
-        if (const auto leave = leaveOver(e.stdId, m_checks.value(e.rptSignDorId))) due(leave->at);
+    QList<Event> events;
+    for (const Record::Sign& sign : r.signs) {
+        if (DemoSchool::happened(sign.at, now)) events << Event{sign.at, Sign, sign.planned, sign.seq};
     }
+    if (r.markStatus >= 0 && DemoSchool::happened(r.markAt, now)) events << Event{r.markAt, Mark, false, r.markSeq};
+    std::stable_sort(events.begin(), events.end(), [](const Event& a, const Event& b) {
+        if (a.at.isValid() != b.at.isValid()) return !a.at.isValid();
+        if (a.at != b.at) return a.at < b.at;
+        return a.seq < b.seq;
+    });
+    if (const auto leave = leaveOver(r.stdId, m_checks.value(r.rptSignDorId)); leave && DemoSchool::happened(leave->at, now)) {
+        qsizetype pos = 0;
+        for (qsizetype i = 0; i < events.size(); ++i) {
+            const Event& ev = events.at(i);
+            if (!ev.at.isValid() || (leave->at.isValid() && (ev.at < leave->at || (ev.at == leave->at && ev.kind == Sign)))) pos = i + 1;
+        }
+        events.insert(pos, Event{leave->at, Leave});
+    }
+    for (const Event& ev : std::as_const(events)) {
+        switch (ev.kind) {
+        case Sign:
+            // A sign keeps the time it was first made; a planned one is not made on leave.
+            if (e.signStatus == 1 || (ev.planned && e.signStatus == 2)) break;
+            e.signStatus = 1;
+            e.signTime = ev.at;
+            if (made) *made << ev.at;
+            break;
+        case Leave:
+            // The leave covers only what was not signed.
+            if (e.signStatus == 1) break;
+            e.signStatus = 2;
+            e.signTime = {};
+            break;
+        case Mark:
+            // A decision, not a sign: 已签到 set over a sign shows the sign's time, else none.
+            if (!(r.markStatus == 1 && e.signStatus == 1)) e.signTime = {};
+            e.signStatus = r.markStatus;
+            break;
+        }
+    }
+    return e;
+}
+
+DormCheckWorld::Entry DormCheckWorld::read(const Record& r, QList<QDateTime>* made) const { return readAt(r, m_now, made); }
+
+DormCheckWorld::Entry DormCheckWorld::readRecorded(const Record& r, QList<QDateTime>* made) const
+{
+    return readAt(r, QDateTime(QDate(9999, 12, 31), QTime(0, 0)), made);
+}
+
+QList<DormCheckWorld::Entry> DormCheckWorld::readCheck(qint64 rptSignDorId) const
+{
+    QList<Entry> list;
+    for (const Record& r : m_entries) {
+        if (r.rptSignDorId == rptSignDorId) list << read(r);
+    }
+    std::sort(list.begin(), list.end(), [](const Entry& a, const Entry& b) { return a.signDorId < b.signDorId; });
+    return list;
 }
 
 void DormCheckWorld::seed()
@@ -115,23 +170,26 @@ void DormCheckWorld::seed()
     // school's rosters); the others' states vary.
     const auto entriesOf = [&](qint64 rpt, qint64 ownEntry, qint64 ownStatus, const QDateTime& signedAt,
                                const QDateTime& begin, const QDateTime& end, const QList<qint64>& classIds = {kClassId}) {
-        QList<Entry> list;
+        QList<Seeded> list;
         int k = 0;
+        Check c;
+        c.begin = begin;
+        c.end = end;
         for (qint64 classId : classIds) {
             for (const DemoSchool::Student& st : DemoSchool::roster(classId)) {
                 // Away on an agreed leave that night: no sign (the entry reads 请假 from the leave,
                 // and nobody is 请假 without one).
-                const bool away = m_register->leaveOver(st.stdId, begin, end).has_value();
-                if (st.stdId == DemoAccounts::kStudentRecordId) {
-                    const qint64 own = away ? 0 : ownStatus;
-                    list.append({ownEntry, rpt, kStudentUserId, st.stdId, st.name, classId, own,
-                                 own == 1 ? signedAt : QDateTime(), 0, {}});
-                    continue;
-                }
-                const qint64 status = away ? 0 : (rpt + k) % 2;
-                ++k;
-                list.append({nextClassmateEntry++, rpt, st.userId, st.stdId, st.name, classId, status,
-                             status == 1 ? signedAt : QDateTime(), 0, {}});
+                const bool away = leaveOver(st.stdId, c).has_value();
+                const bool own = st.stdId == DemoAccounts::kStudentRecordId;
+                const qint64 status = away ? 0 : own ? ownStatus : (rpt + k++) % 2;
+                Record r;
+                r.signDorId = own ? ownEntry : nextClassmateEntry++;
+                r.rptSignDorId = rpt;
+                r.userId = own ? kStudentUserId : st.userId;
+                r.stdId = st.stdId;
+                r.stdName = st.name;
+                r.classId = classId;
+                list.append({r, status, status == 1 ? signedAt : QDateTime()});
             }
         }
         return list;
@@ -209,15 +267,12 @@ void DormCheckWorld::seed()
 void DormCheckWorld::tick(const QDateTime& now)
 {
     QMutexLocker lock(&m_mutex);
-    const bool back = now < m_now;
     m_now = now;
     // The school's new days, as the register enters them; the evening checks after the demo day
-    // stand from their publication on, the evening before their day.
+    // stand from their publication on, the evening before their day. Nothing else follows the
+    // clock: every entry is read from its records when it is read.
     m_register->reach(now.date());
-    const bool published = publishEvenings(now);
-    // A leave agreed since (or a source set) reads at once: the entries are read again.
-    const bool leaves = m_register->leaveEdition() != m_leaveEdition;
-    if (published || back || leaves || (m_nextDue.isValid() && m_nextDue <= now)) refreshAll();
+    publishEvenings(now);
 }
 
 namespace {
@@ -286,13 +341,14 @@ void DormCheckWorld::addEveningCheck(const QDate& day, int slot)
     c.addressId = kOpenCheckAddress;
     if (!clashOf(c).isEmpty()) return;
     c.rptSignDorId = m_nextCheck++;
-    QList<Entry> entries = newEntries(c.rptSignDorId, c.classIds, false);
+    QList<Seeded> entries = newEntries(c.rptSignDorId, c.classIds, false);
     int k = 0;
-    for (Entry& en : entries) {
-        const bool away = leaveOver(en.stdId, c).has_value();
-        if (!away && en.stdId != DemoAccounts::kStudentRecordId && (en.stdId + day.dayOfYear() + k) % 3 != 0) {
-            en.signStatus = 1;
-            en.signTime = c.begin.addSecs(3 * 60 + 2 * 60 * k);
+    for (Seeded& en : entries) {
+        // Planned answers: each is made at its moment unless the entry reads 请假 by then.
+        const bool away = leaveOver(en.record.stdId, c).has_value();
+        if (!away && en.record.stdId != DemoAccounts::kStudentRecordId && (en.record.stdId + day.dayOfYear() + k) % 3 != 0) {
+            en.status = 1;
+            en.signedAt = c.begin.addSecs(3 * 60 + 2 * 60 * k);
         }
         ++k;
     }
@@ -321,20 +377,28 @@ QList<DormCheckWorld::Entry> DormCheckWorld::entriesOfUser(qint64 userId) const
 {
     QMutexLocker lock(&m_mutex);
     QList<Entry> mine;
-    for (const Entry& e : m_entries) {
-        if (e.userId == userId) mine.append(e);
+    for (const Record& r : m_entries) {
+        if (r.userId == userId) mine.append(read(r));
     }
     std::sort(mine.begin(), mine.end(), [](const Entry& a, const Entry& b) { return a.signDorId < b.signDorId; });
     return mine;
 }
 
-bool DormCheckWorld::setSignStatus(qint64 signDorId, qint64 signStatus)
+bool DormCheckWorld::setSignStatus(qint64 signDorId, qint64 signStatus, qint64 byUserId)
 {
     QMutexLocker lock(&m_mutex);
     const auto it = m_entries.find(signDorId);
     if (it == m_entries.end()) return false;
-    setState(*it, signStatus);
+    mark(*it, signStatus, byUserId);
     return true;
+}
+
+void DormCheckWorld::mark(Record& r, qint64 status, qint64 byUserId)
+{
+    r.markStatus = status;
+    r.markAt = m_now;
+    r.markBy = byUserId;
+    r.markSeq = m_nextSeq++;
 }
 
 bool DormCheckWorld::ended(qint64 rptSignDorId) const
@@ -352,7 +416,7 @@ QDateTime DormCheckWorld::now() const
 
 bool DormCheckWorld::windowOpen(const Check& check) const { return dorStatus(check) == 1; }
 
-bool DormCheckWorld::maySetState(qint64 staffUserId, const Entry& entry) const
+bool DormCheckWorld::maySetState(qint64 staffUserId, const Record& entry) const
 {
     if (m_checks.value(entry.rptSignDorId).staffUserId == staffUserId) return true;
     const auto staff = DemoAccounts::find(staffUserId);
@@ -368,7 +432,15 @@ DormCheckWorld::Check DormCheckWorld::check(qint64 rptSignDorId) const
 DormCheckWorld::Entry DormCheckWorld::entry(qint64 signDorId) const
 {
     QMutexLocker lock(&m_mutex);
-    return m_entries.value(signDorId);
+    const auto it = m_entries.constFind(signDorId);
+    return it == m_entries.constEnd() ? Entry() : read(*it);
+}
+
+DormCheckWorld::Entry DormCheckWorld::entryAt(qint64 signDorId, const QDateTime& at) const
+{
+    QMutexLocker lock(&m_mutex);
+    const auto it = m_entries.constFind(signDorId);
+    return it == m_entries.constEnd() ? Entry() : readAt(*it, at, nullptr);
 }
 
 QList<qint64> DormCheckWorld::servedQuestions(qint64 signDorId) const
@@ -393,8 +465,7 @@ QJsonObject DormCheckWorld::studentView(const Entry& e, bool history) const
     const Check c = m_checks.value(e.rptSignDorId);
     int due = 0;
     int done = 0;
-    for (const Entry& other : m_entries) {
-        if (other.rptSignDorId != c.rptSignDorId) continue;
+    for (const Entry& other : readCheck(c.rptSignDorId)) {
         ++due;
         if (other.signStatus == 1) ++done;
     }
@@ -438,11 +509,21 @@ QList<Whereabouts::Place> DormCheckWorld::placesOf(qint64 stdId) const
 {
     QMutexLocker lock(&m_mutex);
     QList<Whereabouts::Place> places;
-    for (const Entry& e : m_entries) {
-        // A sign is where the student was, whether or not the clock has reached its moment yet.
-        if (e.stdId != stdId || e.recordedStatus != 1) continue;
-        const Check c = m_checks.value(e.rptSignDorId);
+    for (const Record& r : m_entries) {
+        // A sign is where the student was, whether or not the clock has reached its moment yet:
+        // the check holds the student for its hours (a later change of the entry's state takes
+        // back no sign made).
+        if (r.stdId != stdId || r.signs.isEmpty()) continue;
+        QList<QDateTime> made;
+        readRecorded(r, &made);
+        if (made.isEmpty()) continue;
+        const Check c = m_checks.value(r.rptSignDorId);
         places << Whereabouts::Place{Whereabouts::Kind::DormCheck, QStringLiteral("查寝"), c.begin, c.end, true};
+    }
+    // A sign of a check since deleted, or of a class since dropped from it, stays where the
+    // student was at its moment.
+    for (const auto& [who, at] : m_keptSigns) {
+        if (who == stdId) places << Whereabouts::Place{Whereabouts::Kind::DormCheck, QStringLiteral("查寝"), at, at, true};
     }
     return places;
 }
@@ -475,11 +556,11 @@ void DormCheckWorld::routes(DevServer& server, const std::shared_ptr<DormCheckWo
         if (dormInt(r.params, "userId") != r.userId) return dormNotYours();
         QMutexLocker lock(&w->m_mutex);
         QList<Entry> mine;
-        for (const Entry& e : std::as_const(w->m_entries)) {
+        for (const Record& e : std::as_const(w->m_entries)) {
             if (e.userId != r.userId) continue;
             const Check c = w->m_checks.value(e.rptSignDorId);
             // The history holds the checks that have begun: one still to come has no result yet.
-            if (history ? c.begin <= w->m_now : c.signDate == w->m_now.date()) mine.append(e);
+            if (history ? c.begin <= w->m_now : c.signDate == w->m_now.date()) mine.append(w->read(e));
         }
         std::sort(mine.begin(), mine.end(), [w, history](const Entry& a, const Entry& b) {
             const QDateTime ba = w->m_checks.value(a.rptSignDorId).begin;
@@ -503,6 +584,9 @@ void DormCheckWorld::routes(DevServer& server, const std::shared_ptr<DormCheckWo
         if (!w->windowOpen(w->m_checks.value(it->rptSignDorId))) {
             return DevReply::failure(kDormNotInWindow, QStringLiteral("不在签到时间内"));
         }
+        // A student on leave has nothing to sign: told so before the first question, not after
+        // the last.
+        if (w->read(*it).signStatus == 2) return DevReply::failure(kDormRefused, QStringLiteral("您已请假，无需签到"));
         lock.unlock();
         if (const auto elsewhere = w->signedElsewhere(signDorId)) return DevReply::failure(kDormRefused, *elsewhere);
         lock.relock();
@@ -525,7 +609,7 @@ void DormCheckWorld::routes(DevServer& server, const std::shared_ptr<DormCheckWo
             return DevReply::failure(kDormNotInWindow, QStringLiteral("不在签到时间内"));
         }
         // A student on leave has nothing to sign: an answer never turns "请假" into "已签到".
-        if (entry->signStatus == 2) return DevReply::failure(kDormRefused, QStringLiteral("您已请假，无需签到"));
+        if (w->read(*entry).signStatus == 2) return DevReply::failure(kDormRefused, QStringLiteral("您已请假，无需签到"));
         const QJsonValue answers = r.params.value("answerList");
         if (!answers.isUndefined() && !answers.isArray()) {
             return DevReply::failure(kDormBadRequest, QStringLiteral("答案格式错误"));
@@ -536,13 +620,17 @@ void DormCheckWorld::routes(DevServer& server, const std::shared_ptr<DormCheckWo
         lock.relock();
         const auto it = w->m_entries.find(signDorId);
         if (it == w->m_entries.end()) return dormNotYours();
+        // Read again under the lock taken again: the check may have moved, or a leave come, since.
+        if (!w->windowOpen(w->m_checks.value(it->rptSignDorId))) {
+            return DevReply::failure(kDormNotInWindow, QStringLiteral("不在签到时间内"));
+        }
+        if (w->read(*it).signStatus == 2) return DevReply::failure(kDormRefused, QStringLiteral("您已请假，无需签到"));
         const ServedQuestionSets::Judged judged = w->m_served.answer(QString::number(signDorId), w->m_bank, answers, w->m_now);
         if (!judged.refusal.isEmpty()) return DevReply::failure(kDormRefused, judged.refusal);
         const bool right = judged.right;
-        if (right) {
-            w->setState(*it, 1, false);
-        }
-        return DevReply::success(QJsonObject{{"isCorrect", right ? 1 : 0}, {"signStatus", it->signStatus}});
+        // The sign is the student's record, made now; one already standing keeps its time.
+        if (right && w->read(*it).signStatus != 1) it->signs << Record::Sign{w->m_now, false, w->m_nextSeq++};
+        return DevReply::success(QJsonObject{{"isCorrect", right ? 1 : 0}, {"signStatus", w->read(*it).signStatus}});
     });
 
     server.setHandler(kDormUpload, [w, keep](const DevRequest& r) {
@@ -557,7 +645,7 @@ void DormCheckWorld::routes(DevServer& server, const std::shared_ptr<DormCheckWo
             if (!w->windowOpen(w->m_checks.value(it->rptSignDorId))) {
                 return DevReply::failure(kDormNotInWindow, QStringLiteral("不在签到时间内"));
             }
-            if (it->signStatus == 2) return DevReply::failure(kDormRefused, QStringLiteral("您已请假，无需签到"));
+            if (w->read(*it).signStatus == 2) return DevReply::failure(kDormRefused, QStringLiteral("您已请假，无需签到"));
         }
         if (const auto elsewhere = w->signedElsewhere(signDorId)) return DevReply::failure(kDormRefused, *elsewhere);
         QString error;

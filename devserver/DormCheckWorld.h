@@ -21,8 +21,9 @@
 // from 21:00 to 21:30, the night check from 21:30 to 22:30 (at dormitory 7) and a late one from
 // 22:35 to 23:00, open, ended or to come by the clock; earlier evenings in each state and one
 // with a code outside 0-2 for the history. A sign shows from the moment it is made on. An entry's
-// 请假 is read from the agreed leave requests (the register's, by the lessons' half-day rule) each
-// time they change, or set by a person: a student on leave signs nothing ("您已请假，无需签到").
+// state is read when it is read, from its records (Record), the agreed leave requests (the
+// register's, over the check's half days: halfDaysOf) and the clock: a student whose entry reads
+// 请假 signs nothing ("您已请假，无需签到", asked before the first question).
 //
 // The staff side (the demo teacher T0001, the counselor C0001 and the other staff accounts) on
 // the same service, for the checks of the demo school:
@@ -117,24 +118,42 @@ public:
         QDateTime crtTime;
         qint64 addressId = 0;
     };
-    struct Entry {
+    // One student's place in a check and what is recorded of it: the student's signs and the last
+    // state a person set, each with its moment. No state is kept here: what the place reads is
+    // read from these records, the agreed leave over the check's half days and the clock, each
+    // time it is read (Entry).
+    struct Record {
         qint64 signDorId = 0;
         qint64 rptSignDorId = 0;
         qint64 userId = 0;
         qint64 stdId = 0;
         QString stdName;
         qint64 classId = 0;
-        qint64 signStatus = 0;             // as of the clock
-        QDateTime signTime;                // invalid until signed
-        // What is recorded: the state and the moment it was set (for a sign, the sign's time;
-        // invalid: from the start). The state shows from that moment on, 未签到 before it.
-        // Seeded entries leave both empty: addCheck takes them from the seeded state.
-        qint64 recordedStatus = 0;
-        QDateTime recordedAt;
-        // Whether a person set the recorded state (the check's publisher, the class's counselor, an
-        // agreed re-sign), not the student's own sign: a person's change made after a leave was
-        // agreed stands over the leave, as on a lesson's seat.
-        bool setByPerson = false;
+        // The student's own signs, in order, each as the moment it was made. A planned one (a
+        // classmate's seeded answer, which may lie ahead of the clock) is made at its moment only
+        // if the entry takes a sign then (not on leave); one made through the route stands.
+        struct Sign {
+            QDateTime at;
+            bool planned = false;
+            qint64 seq = 0;   // the order records came in, for two in one second
+        };
+        QList<Sign> signs;
+        // The last state a person set (the check's publisher, the class's counselor, an agreed
+        // re-sign): -1 none; from `markAt` on (invalid: from the start), by the account `markBy`
+        // (0: nobody named). A decision, not a sign: it carries no sign time of its own.
+        qint64 markStatus = -1;
+        QDateTime markAt;
+        qint64 markBy = 0;
+        qint64 markSeq = 0;
+    };
+    // An entry as read (entry(), entriesOf(), the routes): its records, and what they say as of
+    // the clock, in their order: a sign made reads 已签到 with its time; an agreed leave covering
+    // the check reads 请假 from its agreement on, over what was not signed by then; a person's
+    // change reads its state from its moment on, until a later sign or leave (a mark of 已签到
+    // shows the time of a sign the student made before it, none of its own).
+    struct Entry : Record {
+        qint64 signStatus = 0;
+        QDateTime signTime;   // invalid: no sign shown
     };
     struct Upload {
         qint64 userId = 0;
@@ -156,7 +175,10 @@ public:
     ~DormCheckWorld();
 
     Check check(qint64 rptSignDorId) const;
+    // One entry as read by the clock, or as of the moment `at` (the leaves agreed by now read as
+    // agreed at their moments); an empty entry when there is none.
     Entry entry(qint64 signDorId) const;
+    Entry entryAt(qint64 signDorId, const QDateTime& at) const;
     QList<qint64> servedQuestions(qint64 signDorId) const;
     std::optional<Question> question(qint64 id) const;
     const QList<Question>& bank() const { return m_bank; }
@@ -166,7 +188,16 @@ public:
     // The entries of one user, and a change of one entry's state (the re-sign world's decisions);
     // false when there is no such entry.
     QList<Entry> entriesOfUser(qint64 userId) const;
-    bool setSignStatus(qint64 signDorId, qint64 signStatus);
+    bool setSignStatus(qint64 signDorId, qint64 signStatus, qint64 byUserId = 0);
+    // The one rule of attendance of a night check: an entry that reads 已签到. A re-sign is asked
+    // only of an entry neither attended nor on leave (offeredForReSign).
+    static bool attendedState(qint64 signStatus) { return signStatus == 1; }
+    static bool offeredForReSign(qint64 signStatus) { return !attendedState(signStatus) && signStatus != 2; }
+    // The half days a check from `begin` to `end` lies on, each by its first moment (00:00 for
+    // 上午, 12:00 for 下午): every half day its window meets. An agreed leave excuses the check
+    // when it holds one of them: the one reading of a check's half days, for the server and for
+    // whoever judges it (a check of 11:50-12:20 lies on the morning and the afternoon).
+    static QList<QDateTime> halfDaysOf(const QDateTime& begin, const QDateTime& end);
     // Whether the check's window is over by the world's clock.
     bool ended(qint64 rptSignDorId) const;
     QDateTime now() const;
@@ -176,7 +207,9 @@ public:
     // Every check id, and the entries of one check.
     QList<qint64> checkIds() const;
     QList<Entry> entriesOf(qint64 rptSignDorId) const;
-    // Where the student is held by the checks: those whose entry of theirs records a sign.
+    // Where the student is held by the checks: those whose entry of theirs holds a sign (made, or
+    // planned), and the moment of each sign made on a check since deleted or on a class since
+    // dropped from its check (a sign stays where the student was).
     QList<Whereabouts::Place> placesOf(qint64 stdId) const;
 
 private:
@@ -190,24 +223,36 @@ private:
     // The check of the evening `slot` (an index of the day's evening) on `day` with its entries,
     // unless its publisher or class already holds one then (the caller holds the lock).
     void addEveningCheck(const QDate& day, int slot);
-    void addCheck(const Check& check, const QList<Entry>& entries);
+    // Adds a check with its records (the caller holds the lock). A seeded or published state
+    // becomes a record: 1 a planned sign at `signedAt`, any other but 0 a state set from the start.
+    struct Seeded {
+        Record record;
+        qint64 status = 0;
+        QDateTime signedAt;
+    };
+    void addCheck(const Check& check, const QList<Seeded>& entries);
+    // Removes the records of one check (or, with `classIds`, only of those classes): the signs
+    // made there by the clock stay as where their students were (the caller holds the lock).
+    void removeRecords(qint64 rptSignDorId, const QList<qint64>& classIds = {});
     void removeCheck(qint64 rptSignDorId);   // the caller holds the lock
-    // A state set now through a route (a sign keeps the time it was first made); `byPerson`: set
-    // by a person, not signed by the student.
-    void setState(Entry& entry, qint64 status, bool byPerson = true);
-    // What the entry shows by the clock, from its records and the agreed leave over its check (the
-    // register's, by the one half-day rule): 请假 from the moment the leave was agreed, unless a
-    // person changed the entry later; else the recorded state from its moment on.
-    void refresh(Entry& entry) const;
-    void refreshAll();
-    // The agreed leave of the student over the check's window, if any (the register's, read now).
+    // A person's change of one entry, made now by `byUserId` (the caller holds the lock).
+    void mark(Record& record, qint64 status, qint64 byUserId);
+    // The entry as of the clock (the caller holds the lock), or with every record, whatever the
+    // clock (readRecorded: where the student is held, planned signs included). `made`, when given, gets the moments of the signs made by then (through the route, or
+    // planned and made at their moment), in order.
+    Entry read(const Record& record, QList<QDateTime>* made = nullptr) const;
+    Entry readRecorded(const Record& record, QList<QDateTime>* made = nullptr) const;
+    Entry readAt(const Record& record, const QDateTime& now, QList<QDateTime>* made) const;
+    // The entries of one check as read, by signDorId (the caller holds the lock).
+    QList<Entry> readCheck(qint64 rptSignDorId) const;
+    // The agreed leave of the student over the check's half days, if any (the register's, read now).
     std::optional<LessonRegister::Leave> leaveOver(qint64 stdId, const Check& check) const;
     void routes(DevServer& server, const std::shared_ptr<DormCheckWorld>& self);
     void staffRoutes(DevServer& server, const std::shared_ptr<DormCheckWorld>& self);
     void loadClasses(const QString& fixtureDir);
     void seedStaffChecks();
     // New entries for every student of `classIds` in check `rpt` (the caller holds the lock).
-    QList<Entry> newEntries(qint64 rpt, const QList<qint64>& classIds, bool mixed);
+    QList<Seeded> newEntries(qint64 rpt, const QList<qint64>& classIds, bool mixed);
     QJsonObject staffRow(const Check& check) const;
     // Why `check` may not stand beside the others: a check of the same publisher, or of one of its
     // classes, whose window overlaps its own (one person, and one class, one check at a time).
@@ -232,16 +277,17 @@ private:
     bool windowOpen(const Check& check) const;
     // Whether a staff user may change the entry's state: the check's publisher, or the counselor
     // of the entry's class (the caller holds the lock).
-    bool maySetState(qint64 staffUserId, const Entry& entry) const;
+    bool maySetState(qint64 staffUserId, const Record& entry) const;
 
     mutable QMutex m_mutex;
     QDateTime m_now;
     std::shared_ptr<LessonRegister> m_register;
     QList<QDate> m_published;                 // per evening slot, the last day whose check is published
-    QDateTime m_nextDue;                      // the next moment a recorded state or a leave comes due
-    int m_leaveEdition = -1;                  // the register's leaves the entries were read with
     QHash<qint64, Check> m_checks;
-    QHash<qint64, Entry> m_entries;
+    QHash<qint64, Record> m_entries;
+    qint64 m_nextSeq = 1;                     // the order of the records made through the routes
+    // Signs made on checks since deleted, or on classes since dropped: (stdId, moment).
+    QList<QPair<qint64, QDateTime>> m_keptSigns;
     QList<Question> m_bank;
     ServedQuestionSets m_served;              // under the signDorId
     int m_questionRequests = 0;

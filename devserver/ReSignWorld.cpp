@@ -268,7 +268,8 @@ void ReSignWorld::seed()
     dormReq(kFirstDormReq + 3, DormCheckWorld::kPastEntries + 3, me, "请假返校", 4, 5);
     for (const DormCheckWorld::Entry& e : m_dorm->entriesOfUser(kClassmateUserId)) {
         if (e.rptSignDorId == DormCheckWorld::kEndedCheck) {
-            dormReq(kFirstDormReq + 4, e.signDorId, kClassmateUserId, "宿舍门禁故障", 1, e.recordedStatus);
+            dormReq(kFirstDormReq + 4, e.signDorId, kClassmateUserId, "宿舍门禁故障", 1,
+                    m_dorm->entryAt(e.signDorId, m_dorm->check(e.rptSignDorId).end).signStatus);
         }
     }
     seedStaffSide();
@@ -347,6 +348,9 @@ void ReSignWorld::seedStaffSide()
             const DormCheckWorld::Check c = m_dorm->check(e.rptSignDorId);
             if (c.signDate > m_now.date()) continue;
             if (userId == kClassmateUserId && e.rptSignDorId == DormCheckWorld::kEndedCheck) continue;   // 7205
+            // What the entry read when the request was made; one that read 请假 was never offered.
+            const qint64 then = m_dorm->entryAt(e.signDorId, c.end.addSecs(600 + 60 * j)).signStatus;
+            if (!DormCheckWorld::attendedState(then) && !DormCheckWorld::offeredForReSign(then)) continue;
             DormRequest r;
             r.reqId = dormId++;
             r.signDorId = e.signDorId;
@@ -354,7 +358,7 @@ void ReSignWorld::seedStaffSide()
             r.reqReason = QString::fromUtf8(kDormReasons[j % 5]);
             r.dealUserId = counselor;
             r.crtTime = c.end.addSecs(600 + 60 * j);
-            if (e.recordedStatus == 1) {
+            if (DormCheckWorld::attendedState(then)) {
                 // Signed because the counselor agreed.
                 r.dealStatus = 2;
                 r.signBefore = 0;
@@ -362,7 +366,7 @@ void ReSignWorld::seedStaffSide()
                 r.dealTime = r.crtTime.addSecs(2 * 3600);
             } else {
                 r.dealStatus = 1;
-                r.signBefore = e.recordedStatus;
+                r.signBefore = then;
             }
             m_dormReqs.insert(r.reqId, r);
             ++j;
@@ -655,10 +659,10 @@ void ReSignWorld::routes(DevServer& server, const std::shared_ptr<ReSignWorld>& 
     });
 
     // ---- dormitory: the student ----
-    // An entry is offered when it is the user's, its check ended today, its state is not 1 and no
-    // request for it is pending.
+    // An entry is offered when it is the user's, its check ended today, it reads neither attended
+    // nor 请假 (the one rule, as a lesson's seat is offered) and no request for it is pending.
     const auto offeredEntry = [w](const DormCheckWorld::Entry& e, qint64 userId) {
-        if (e.userId != userId || e.signStatus == 1) return false;
+        if (e.userId != userId || !DormCheckWorld::offeredForReSign(e.signStatus)) return false;
         const DormCheckWorld::Check c = w->m_dorm->check(e.rptSignDorId);
         return c.signDate == w->m_dorm->now().date() && w->m_dorm->ended(e.rptSignDorId) && !w->dormPending(e.signDorId);
     };
@@ -779,7 +783,7 @@ void ReSignWorld::routes(DevServer& server, const std::shared_ptr<ReSignWorld>& 
         it->dealUserName = DemoSchool::nameOfUser(r.userId);
         it->dealTime = w->moment();
         w->commit(*it);
-        if (decision == 2) w->m_dorm->setSignStatus(it->signDorId, 1);
+        if (decision == 2) w->m_dorm->setSignStatus(it->signDorId, 1, r.userId);
         return DevReply::success(QJsonObject{{"reqId", it->reqId}, {"dealStatus", decision}});
     });
 }

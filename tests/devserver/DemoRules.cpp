@@ -3,6 +3,7 @@
 
 #include "devserver/DemoAccounts.h"
 #include "devserver/DemoSchool.h"
+#include "devserver/DormCheckWorld.h"
 
 #include <QJsonArray>
 
@@ -728,11 +729,17 @@ QStringList checkLeaveIsTheAgreedRequests(const Walk& w, Checked& checked)
     for (const DormEntry& e : w.dormEntries) {
         if (w.entriesSetByStaff.contains(e.signDorId)) continue;
         checked(QStringLiteral("%1|%2|%3").arg(e.signDorId).arg(e.signStatus).arg(e.begin.toString(kTimeFormat)));
-        const bool covered = agreedCovering(w, e.stdId, e.begin, w.now);
+        // The half days the check's window meets, as the server reads them (DormCheckWorld::halfDaysOf).
+        const QList<QDateTime> halves = DormCheckWorld::halfDaysOf(e.begin, e.end);
+        const bool covered = std::any_of(halves.cbegin(), halves.cend(), [&](const QDateTime& h) { return agreedCovering(w, e.stdId, h, w.now); });
         // A sign made before the leave was agreed stands (the entry's own sign time, or a sign the
         // run's route took of that check).
         if (covered) {
-            const QDateTime agreed = firstAgreedOver(w, e.stdId, e.begin);
+            QDateTime agreed;
+            for (const QDateTime& h : halves) {
+                const QDateTime a = firstAgreedOver(w, e.stdId, h);
+                if (a.isValid() && (!agreed.isValid() || a < agreed)) agreed = a;
+            }
             QDateTime signedBefore = signTakenAt(w, e.stdId, QStringLiteral("check %1").arg(e.rptSignDorId), agreed);
             if (e.signTime.isValid() && e.signTime < agreed) signedBefore = e.signTime;
             if (signedBefore.isValid()) {

@@ -163,8 +163,8 @@ struct DormEntry {
     qint64 signDorId = 0;
     qint64 stdId = 0;
     qint64 signStatus = 0;   // 0 未签到, 1 已签到, 2 请假
-    QDateTime begin;         // its check's
-    QDateTime signTime;      // the student's own sign; invalid: none made
+    QDateTime begin, end;    // its check's
+    QDateTime signTime;      // the sign shown; invalid: none made
     qint64 rptSignDorId = 0;
 };
 

@@ -340,14 +340,16 @@ void readLeave(School& s, Walk& w)
         if (c.begin > w.now) continue;
         for (const DormCheckWorld::Entry& e : dorm->entriesOf(rpt)) {
             w.dormEntries << DormEntry{QStringLiteral("check %1 (%2) entry %3 of %4").arg(rpt).arg(c.begin.toString(kTimeFormat)).arg(e.signDorId).arg(e.stdName),
-                                       e.signDorId, e.stdId, e.signStatus, c.begin, e.signTime, rpt};
+                                       e.signDorId, e.stdId, e.signStatus, c.begin, c.end, e.signTime, rpt};
             if (e.signStatus == 1 && e.stdId == DemoAccounts::kStudentRecordId)
                 w.presences << Presence{e.stdId, QStringLiteral("check %1").arg(rpt), c.begin, c.end};
             if (e.signStatus != 2) continue;
-            // A check reads 请假 over the whole half days of an agreed request (its evening among them).
+            // A check reads 请假 over the whole half days of an agreed request: one that holds a half
+            // day the check lies on (DormCheckWorld::halfDaysOf).
+            const QList<QDateTime> halves = DormCheckWorld::halfDaysOf(c.begin, c.end);
             const bool behind = std::any_of(requests.begin(), requests.end(), [&](const LeaveWorld::Request& r) {
                 return r.stdId == e.stdId && r.leaveStatusId == 2 && !r.steps.isEmpty() && r.steps.last().dealTime <= w.now
-                       && (leaveHolds(r.beginTime, r.endTime, c.begin) || leaveHolds(r.beginTime, r.endTime, c.end.addSecs(-1)));
+                       && std::any_of(halves.cbegin(), halves.cend(), [&](const QDateTime& h) { return leaveHolds(r.beginTime, r.endTime, h); });
             });
             w.dormLeave << DormLeave{QStringLiteral("check %1 %2 %3").arg(rpt).arg(e.stdName, c.begin.toString(kTimeFormat)), behind,
                                      e.signDorId};

@@ -378,7 +378,7 @@ private slots:
             QCOMPARE(refused.message, QStringLiteral("您已在活动“%1”（%2）签到，同一时间只能在一处签到").arg(a.name, window(a.begin, a.end)));
             const Got answered = callOn(*demo, me, kDorm + "answerQuestion", {{"userId", me}, {"signDorId", entry}, {"answerList", QJsonArray{}}});
             QCOMPARE(answered.message, refused.message);
-            QCOMPARE(dorm->entry(entry).recordedStatus, 0);
+            QCOMPARE(dorm->entry(entry).signs.size(), 0);
         } else {
             demo->clock().setNow(check.begin.addSecs(300));
             const Got signedIn = signCheck();
@@ -555,7 +555,7 @@ private slots:
         QCOMPARE(after.begin, accepted ? begin : before.begin);
         QCOMPARE(after.end, accepted ? end : before.end);
         if (!accepted) QCOMPARE(moved.message, QStringLiteral("已有学生签到，查寝时间须包含其签到时间"));
-        QCOMPARE(dorm->entry(entry).recordedStatus, qint64(1));
+        QCOMPARE(dorm->entry(entry).signs.size(), 1);
         // Wherever the check stands, the student signed it at 21:34: no other sign then.
         const Got elsewhere = signActivityRole(*demo, ActivityWorld::kSignRole, 1);
         QVERIFY2(!elsewhere.ok, "the activity was signed at the check's sign moment");
@@ -629,7 +629,7 @@ private slots:
         };
         const auto recorded = [&] {
             const QList<ActivityWorld::Sign> all = activities->signs();
-            return std::make_tuple(dorm->entry(entry).recordedStatus,
+            return std::make_tuple(dorm->entry(entry).signs.size(),
                                    std::count_if(all.cbegin(), all.cend(), [&](const ActivityWorld::Sign& s) { return s.actRoleId == role; }),
                                    courses->plan(plan, CourseSignWorld::View::Recorded).value("firstSignTime").toString()
                                        + courses->plan(plan, CourseSignWorld::View::Recorded).value("lastSignTime").toString());

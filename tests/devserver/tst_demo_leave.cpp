@@ -325,7 +325,13 @@ private slots:
         const Got photo = callOn(*demo, kMe, kDormUpload, {{"userId", kMe}, {"signDorId", DormCheckWorld::kOpenEntry}},
                                  {TestSupport::pictureBytes("JPG", QSize(16, 16))});
         QCOMPARE(photo.ok, !away);
-        const Got answered = signCheckEntry(*demo, DormCheckWorld::kOpenEntry);
+        // On leave the questions are refused, so that the student reads why before the first one.
+        const Got questions = callOn(*demo, kMe, kDorm + "getRandomQuestion", {{"userId", kMe}, {"signDorId", DormCheckWorld::kOpenEntry}});
+        QVERIFY2(questions.ok == !away, qPrintable(questions.message));
+        if (away) QCOMPARE(questions.message, QStringLiteral("您已请假，无需签到"));
+        const Got answered = callOn(*demo, kMe, kDorm + "answerQuestion",
+                                    {{"userId", kMe}, {"signDorId", DormCheckWorld::kOpenEntry},
+                                     {"answerList", rightAnswers(questions.data, [&](qint64 id) { return world->question(id); })}});
         const QJsonObject after = rowOf(callOn(*demo, kMe, kDorm + "getStdSignDormitoryList", {{"userId", kMe}}).data.value("stdSignDorList").toArray(),
                                         DormCheckWorld::kOpenEntry);
         if (away) {
