@@ -369,6 +369,11 @@ void CourseSignWorld::routes(DevServer& server, const std::shared_ptr<CourseSign
         if (it == w->m_plans.constEnd() || it->ownerUserId != r.userId) return worldNotYours();
         if (signType != 1 && signType != 2) return DevReply::failure(kWorldBadRequest, QStringLiteral("签到类型错误"));
         if (!w->windowOpen(it->detail(), signType)) return DevReply::failure(kWorldNotInWindow, QStringLiteral("不在签到时间内"));
+        // A seat on leave is told so at the questions, before the first one, as the night check
+        // and the activity tell it (the answers refuse it too, for a leave agreed in between).
+        if (const auto seat = w->m_register->readPlan(planId, w->m_now); seat && (seat->state == 4 || seat->underLeave)) {
+            return DevReply::failure(kWorldRefused, QStringLiteral("您已请假，无需签到"));
+        }
         if (auto refusal = signedElsewhere(lock, *it)) return *refusal;
         it = w->m_plans.constFind(planId);
         if (it == w->m_plans.constEnd() || !w->windowOpen(it->detail(), signType)) {

@@ -52,12 +52,13 @@ QDateTime firstAgreedOver(const Walk& w, qint64 stdId, const QDateTime& moment)
 }
 
 // The first sign the run's routes took of the student at a place ("lesson 9101", "check 7001"),
-// made before `before` (invalid: none).
+// made before `before` or in its very second (a leave agreed in the second of a sign came after
+// it, as the server orders them; invalid: none).
 QDateTime signTakenAt(const Walk& w, qint64 stdId, const QString& place, const QDateTime& before)
 {
     QDateTime first;
     for (const SignTaken& t : w.signsTaken) {
-        if (t.stdId != stdId || t.place != place || t.at >= before) continue;
+        if (t.stdId != stdId || t.place != place || t.at > before) continue;
         if (!first.isValid() || t.at < first) first = t.at;
     }
     return first;
@@ -463,7 +464,7 @@ QStringList agreedLeaveReadsLeave(const Walk& w, Checked& checked)
             const QDateTime agreed = firstAgreedOver(w, l.stdId, l.begin).isValid() ? firstAgreedOver(w, l.stdId, l.begin) : a.agreedAt;
             QDateTime signedBefore = signTakenAt(w, l.stdId, QStringLiteral("lesson %1").arg(l.planId), agreed);
             for (const QDateTime& t : {l.firstSign, l.lastSign}) {
-                if (t.isValid() && t < agreed && (!signedBefore.isValid() || t < signedBefore)) signedBefore = t;
+                if (t.isValid() && t <= agreed && (!signedBefore.isValid() || t < signedBefore)) signedBefore = t;
             }
             if (signedBefore.isValid()) {
                 if (l.state == 4)
@@ -741,7 +742,7 @@ QStringList checkLeaveIsTheAgreedRequests(const Walk& w, Checked& checked)
                 if (a.isValid() && (!agreed.isValid() || a < agreed)) agreed = a;
             }
             QDateTime signedBefore = signTakenAt(w, e.stdId, QStringLiteral("check %1").arg(e.rptSignDorId), agreed);
-            if (e.signTime.isValid() && e.signTime < agreed) signedBefore = e.signTime;
+            if (e.signTime.isValid() && e.signTime <= agreed) signedBefore = e.signTime;
             if (signedBefore.isValid()) {
                 if (e.signStatus != 1)
                     faults << e.what + QStringLiteral(" signed at %1, before the leave was agreed at %2, reads %3")

@@ -206,8 +206,9 @@ private:
                         {{"courseSignReqList", QJsonArray{offer(9103, "数据结构", "2026-12-14 19:00:00")}}}};
         w.agreedLeaves << AgreedLeave{"request 9102", 511, QDateTime(QDate(2026, 12, 15), QTime(12, 30)),
                                       QDateTime(QDate(2026, 12, 15), QTime(23, 59, 59)), QDateTime(QDate(2026, 12, 15), QTime(9, 0)), 20002};
-        w.dormEntries << DormEntry{"check 7011 entry 8101 of 王雨桐", 8101, 511, 2, QDateTime(QDate(2026, 12, 15), QTime(21, 30))}
-                      << DormEntry{"check 7001 entry 8001 of 李晓明", 8001, 501, 0, QDateTime(day, QTime(21, 30))};
+        w.dormEntries << DormEntry{"check 7011 entry 8101 of 王雨桐", 8101, 511, 2, QDateTime(QDate(2026, 12, 15), QTime(21, 30)),
+                                   QDateTime(QDate(2026, 12, 15), QTime(22, 30))}
+                      << DormEntry{"check 7001 entry 8001 of 李晓明", 8001, 501, 0, QDateTime(day, QTime(21, 30)), QDateTime(day, QTime(22, 30))};
         // Records keep their order: 刘思琪 signed 12-14's afternoon lesson and night check before her
         // leave of that afternoon and evening was agreed; both still read signed.
         const QDate mon(2026, 12, 14);
@@ -220,7 +221,8 @@ private:
                         {{"stdSignDetailList", QJsonArray{QJsonObject{{"stdId", 513}, {"stdPlanId", 9110}, {"courseName", "大学物理"},
                                                                       {"beginTime", "2026-12-14 14:00:00"}, {"endTime", "2026-12-14 15:40:00"},
                                                                       {"signStatus", 1}}}}}};
-        w.dormEntries << DormEntry{"check 7012 entry 8201 of 刘思琪", 8201, 513, 1, QDateTime(mon, QTime(21, 30)), QDateTime(mon, QTime(21, 33)), 7012};
+        w.dormEntries << DormEntry{"check 7012 entry 8201 of 刘思琪", 8201, 513, 1, QDateTime(mon, QTime(21, 30)), QDateTime(mon, QTime(22, 30)),
+                                   QDateTime(mon, QTime(21, 33)), 7012};
         // The counselor marked 张浩然 已签到 after 7012 ended: his entry shows no sign time; the
         // teacher's move of check 7012 after its signs was refused for them; the questions served
         // before any leave.

@@ -113,9 +113,9 @@ private slots:
         QCOMPARE(byPublisher.size(), 3);
     }
 
-    // 14 pending course requests to the teacher from 12:40 on (a classmate's on today's 大学英语
-    // comes an hour after it), 11 pending dormitory requests to the counselor before tonight's
-    // checks end.
+    // 13 pending course requests to the teacher at 12:40 (the classmate signed today's 大学英语,
+    // so no request of his stands on it), 11 pending dormitory requests to the counselor before
+    // tonight's checks end.
     void theReSignRequests()
     {
         const auto demo = startedAt(QDateTime(kWalkDay, QTime(12, 40)));
@@ -126,7 +126,7 @@ private slots:
         int dorm = 0;
         for (const ReSignWorld::DormRequest& r : world->dormRequests())
             dorm += r.dealStatus == 1 && r.dealUserId == DemoAccounts::kCounselor && r.crtTime <= demo->clock().now();
-        QCOMPARE(course, 14);
+        QCOMPARE(course, 13);
         QCOMPARE(dorm, 11);
     }
 
