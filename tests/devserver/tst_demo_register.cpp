@@ -44,6 +44,25 @@ QJsonArray rowsOf(DevServer& demo, qint64 user, const QString& path, const QJson
     return listOn(demo, user, path, params, key);
 }
 
+// The academy leader's 历史查询 of one day, for each grade its figures as one text
+// ("should+signed+late+early+unsigned+leave").
+QHash<qint64, QString> gradeFiguresOn(DevServer& demo, qint64 leader, const QDate& day)
+{
+    const QString date = day.toString(QStringLiteral("yyyy-MM-dd"));
+    QHash<qint64, QString> figures;
+    for (const QJsonValue& v : rowsOf(demo, leader, "rptCourseSignSchHisService/getGradeSum",
+                                      {{"userId", leader}, {"termId", kTerm}, {"academyId", DemoAccounts::kAcademyId},
+                                       {"signStatus", 9}, {"beginDate", date}, {"endDate", date}},
+                                      "gradeSumList")) {
+        const QJsonObject o = v.toObject();
+        QStringList parts;
+        for (const char* key : {"shouldSignCnt", "signCnt", "lateCnt", "earlyCnt", "unSignCnt", "leaveCnt"})
+            parts << QString::number(o.value(key).toInteger());
+        figures.insert(o.value("grade").toInteger(), parts.join(QLatin1Char('+')));
+    }
+    return figures;
+}
+
 // Every plan the teacher's history lists for the teacher's lessons held so far.
 QList<QJsonObject> teacherPlans(DevServer& demo)
 {
@@ -313,18 +332,8 @@ private slots:
             for (int week = 1; week <= 4; ++week) {
                 const QDate day = kDemoDay.addDays(-7 * week - weekday);
                 if (DemoSchool::weekend(day) || DemoSchool::schoolClosed(day)) continue;
-                const QString date = day.toString(QStringLiteral("yyyy-MM-dd"));
-                for (const QJsonValue& v : rowsOf(*demo, leader, "rptCourseSignSchHisService/getGradeSum",
-                                                  {{"userId", leader}, {"termId", kTerm}, {"academyId", DemoAccounts::kAcademyId},
-                                                   {"signStatus", 9}, {"beginDate", date}, {"endDate", date}},
-                                                  "gradeSumList")) {
-                    const QJsonObject o = v.toObject();
-                    QStringList parts;
-                    for (const char* key : {"shouldSignCnt", "signCnt", "lateCnt", "earlyCnt", "unSignCnt", "leaveCnt"}) {
-                        parts << QString::number(o.value(key).toInteger());
-                    }
-                    figures[o.value("grade").toInteger()] << parts.join(QLatin1Char('+'));
-                }
+                const QHash<qint64, QString> read = gradeFiguresOn(*demo, leader, day);
+                for (auto g = read.cbegin(); g != read.cend(); ++g) figures[g.key()] << g.value();
             }
             for (auto it = figures.cbegin(); it != figures.cend(); ++it) {
                 ++compared;
@@ -350,17 +359,8 @@ private slots:
         QHash<qint64, QStringList> figures;   // grade -> each day's figures
         for (QDate day = kDemoDay.addDays(-28); day < kDemoDay; day = day.addDays(1)) {
             if (DemoSchool::weekend(day) || DemoSchool::schoolClosed(day)) continue;
-            const QString date = day.toString(QStringLiteral("yyyy-MM-dd"));
-            for (const QJsonValue& v : rowsOf(*demo, leader, "rptCourseSignSchHisService/getGradeSum",
-                                              {{"userId", leader}, {"termId", kTerm}, {"academyId", DemoAccounts::kAcademyId},
-                                               {"signStatus", 9}, {"beginDate", date}, {"endDate", date}},
-                                              "gradeSumList")) {
-                const QJsonObject o = v.toObject();
-                QStringList parts;
-                for (const char* key : {"shouldSignCnt", "signCnt", "leaveCnt", "lateCnt", "earlyCnt", "unSignCnt"})
-                    parts << QString::number(o.value(key).toInteger());
-                figures[o.value("grade").toInteger()] << parts.join(QLatin1Char('+'));
-            }
+            const QHash<qint64, QString> read = gradeFiguresOn(*demo, leader, day);
+            for (auto g = read.cbegin(); g != read.cend(); ++g) figures[g.key()] << g.value();
         }
         QCOMPARE(figures.size(), 4);
         QStringList faults;
